@@ -1,0 +1,34 @@
+#pragma once
+// The link list file "linki.ini" beside the executable, and the run state the walk works
+// on. The run state lives as long as the process; the file is opened only inside the two
+// operations below.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace linkstore {
+
+inline constexpr std::size_t LinkSlots = 1001;  // indices 0 to 1000
+
+// Run state.
+extern std::array<std::string, LinkSlots> LinkTable;  // slot i: key i of [linki]
+extern std::int32_t NextIndex;                         // the next link to show
+extern std::int32_t LastIndex;                         // the index of the last link
+extern std::int32_t WaitSpread;                        // how many whole-second waits are drawn from
+
+// The link used for a key of [linki] that the file lacks.
+inline constexpr std::string_view DefaultLink = "https://www.wp.pl/";
+
+// The full path of the link list file: the executable's folder followed by "linki.ini".
+[[nodiscard]] std::string LinkListPath();
+
+// Fills LastIndex, NextIndex and, when LastIndex > 0, LinkTable[0..min(LastIndex, 1000)].
+void LoadLinkList();
+
+// Writes the resume position into [info] ostatni: NextIndex when it is below LastIndex,
+// otherwise 0. Raises platform::EIniFileException "Unable to write to <path>" on failure.
+void StorePosition();
+
+}  // namespace linkstore

@@ -1,0 +1,63 @@
+// The window's fixed layout, designed at 96 dpi for a client area of 864 x 520.
+#include <initializer_list>
+
+#include "window/Unit1.h"
+
+namespace window {
+
+using platform::TAlign;
+
+void TForm1::BuildLayout() {
+  SetCaption(":)");
+  SetBounds(192, 114, 872, 554);
+  SetClientSize(864, 520);
+
+  for (platform::TControl* control : std::initializer_list<platform::TControl*>{
+           &WebBrowser_V11, &Panel1, &Edit1, &Label1, &Memo1, &StatusBar1, &Gauge1, &Button1}) {
+    AddControl(*control);
+  }
+
+  Panel1.SetAlign(TAlign::alTop);
+  Panel1.SetBounds(0, 0, 864, 33);
+  Panel1.SetCaption("Panel1");
+  Panel1.SetTabOrder(1);
+
+  Edit1.SetParent(&Panel1);
+  Edit1.SetBounds(8, 8, 361, 21);
+  Edit1.SetText("czekaj ...");
+  Edit1.SetTabOrder(0);
+
+  Label1.SetParent(&Panel1);
+  Label1.SetBounds(376, 8, 3, 13);
+  Label1.SetCaption("");
+
+  Button1.SetParent(&Panel1);
+  Button1.SetBounds(616, 8, 107, 17);
+  Button1.SetCaption("Jeszcze szybciej >>");
+  Button1.SetTabOrder(1);
+
+  Gauge1.SetParent(&Panel1);
+  Gauge1.SetBounds(760, 8, 100, 12);
+  Gauge1.ForeColor = platform::clNavy;
+  Gauge1.BackColor = platform::clWhite;
+
+  StatusBar1.SetAlign(TAlign::alBottom);
+  StatusBar1.SetBounds(0, 501, 864, 19);
+
+  Memo1.SetAlign(TAlign::alRight);
+  Memo1.SetBounds(672, 33, 192, 468);
+  Memo1.Lines.Add("Te adresy zostaną wczytane:");
+  Memo1.SetTabOrder(2);
+
+  WebBrowser_V11.SetAlign(TAlign::alClient);
+  WebBrowser_V11.SetBounds(0, 33, 672, 468);
+  WebBrowser_V11.SetTabOrder(0);
+
+  Timer1.SetEnabled(false);
+
+  // Place the aligned controls for the designed client size.
+  SetClientSize(0, 0);
+  SetClientSize(864, 520);
+}
+
+}  // namespace window

@@ -1,0 +1,41 @@
+#include "window/Unit1.h"
+
+#include "linkstore/LinkStore.h"
+#include "visit/RunStart.h"
+#include "visit/VisitTimer.h"
+
+namespace window {
+
+TForm1::TForm1(platform::TApplication& application, platform::Toolkit& toolkit, platform::TRandom& random)
+    : TForm(application, "Form1"),
+      visit_{application, *this, Memo1, Timer1, Label1, Edit1, Button1, WebBrowser_V11, random} {
+  BuildLayout();
+  BindEvents();
+  toolkit.Realize(*this);
+  Bind([this] { FormCreate(); })();
+}
+
+void TForm1::BindEvents() {
+  Timer1.SetOnTimer(Bind([this] { Timer1Timer(); }));
+  Button1.OnClick = Bind([this] { Button1Click(); });
+  WebBrowser_V11.OnProgressChange = [this](std::int32_t progress, std::int32_t progressMax) {
+    Application().Deliver([&] { WebBrowser_V11ProgressChange(progress, progressMax); });
+  };
+}
+
+void TForm1::FormCreate() { visit::FormCreate(visit_); }
+
+void TForm1::Timer1Timer() { visit::Timer1Timer(visit_); }
+
+void TForm1::Button1Click() { visit::Button1Click(visit_); }
+
+// Every close stores the resume position; a failed write raises, which keeps the window open.
+void TForm1::FormClose(platform::TCloseAction& /*action*/) { linkstore::StorePosition(); }
+
+void TForm1::WebBrowser_V11ProgressChange(std::int32_t progress, std::int32_t progressMax) {
+  Gauge1.SetMaxValue(progressMax);
+  Gauge1.SetProgress(progress);
+  Gauge1.SetVisible(progress > 0);
+}
+
+}  // namespace window

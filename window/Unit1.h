@@ -1,0 +1,49 @@
+#pragma once
+// The main window: the top strip (address, countdown, speed-up button, page-load gauge),
+// the link column on the right, the browser filling the rest, an empty status bar.
+
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Gauge.h"
+#include "platform/Random.h"
+#include "platform/Timer.h"
+#include "platform/Toolkit.h"
+#include "platform/WebBrowser.h"
+#include "visit/VisitControls.h"
+
+namespace window {
+
+class TForm1 : public platform::TForm {
+ public:
+  // Builds the controls, shows them through `toolkit` and runs FormCreate.
+  TForm1(platform::TApplication& application, platform::Toolkit& toolkit, platform::TRandom& random);
+
+  platform::TWebBrowser_V1 WebBrowser_V11{"WebBrowser_V11"};
+  platform::TPanel Panel1{"Panel1"};
+  platform::TEdit Edit1{"Edit1"};
+  platform::TLabel Label1{"Label1"};
+  platform::TTimer Timer1{Application()};
+  platform::TMemo Memo1{"Memo1"};
+  platform::TStatusBar StatusBar1{"StatusBar1"};
+  platform::TGauge Gauge1{"Gauge1"};
+  platform::TButton Button1{"Button1"};
+
+  void FormCreate();
+  void Timer1Timer();
+  void Button1Click();
+  void FormClose(platform::TCloseAction& action);
+  void WebBrowser_V11ProgressChange(std::int32_t progress, std::int32_t progressMax);
+
+ protected:
+  void DoClose(platform::TCloseAction& action) override { FormClose(action); }
+
+ private:
+  void BuildLayout();
+  void BindEvents();
+
+  visit::VisitControls visit_;
+};
+
+}  // namespace window

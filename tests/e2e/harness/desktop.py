@@ -1,0 +1,62 @@
+"""What a user does on the virtual display, through xdotool: find a window by its title,
+click at a point, press a key in a window."""
+
+import os
+import shutil
+import subprocess
+import time
+
+_REGEX_SPECIALS = set(".[]()*+?{}|^$\\")
+
+
+class Desktop:
+    def __init__(self, display_name):
+        if shutil.which("xdotool") is None:
+            raise RuntimeError("xdotool is not installed (Debian package xdotool)")
+        self.display_name = display_name
+        self._env = dict(os.environ, DISPLAY=display_name)
+
+    def _xdotool(self, *args):
+        result = subprocess.run(
+            ["xdotool", *args], env=self._env, capture_output=True, text=True, timeout=10
+        )
+        return result
+
+    def windows_titled(self, title):
+        """The shown windows whose title is exactly `title`."""
+        pattern = "^" + "".join("\\" + c if c in _REGEX_SPECIALS else c for c in title) + "$"
+        result = self._xdotool("search", "--onlyvisible", "--name", pattern)
+        return [int(line) for line in result.stdout.split()]
+
+    def wait_for_window(self, title, timeout):
+        """The first shown window titled `title`, or None when none shows within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = self.windows_titled(title)
+            if found:
+                return found[0]
+            if time.monotonic() >= deadline:
+                return None
+            time.sleep(0.05)
+
+    def wait_until_gone(self, title, timeout):
+        deadline = time.monotonic() + timeout
+        while self.windows_titled(title):
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        result = self._xdotool("getwindowgeometry", "--shell", str(window))
+        values = dict(line.split("=", 1) for line in result.stdout.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def click(self, x, y):
+        self._xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def press_key(self, window, key):
+        """Gives the window the keyboard focus (there is no window manager to do it) and presses `key`."""
+        self._xdotool("windowfocus", "--sync", str(window))
+        self._xdotool("key", "--clearmodifiers", key)

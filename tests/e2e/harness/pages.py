@@ -1,0 +1,112 @@
+"""A page server on 127.0.0.1 that records when each path was requested.
+
+Every request is recorded on arrival, before any answer is written, with the monotonic
+clock, so a test can measure the program's pace from the server's side."""
+
+import http.server
+import threading
+import time
+from dataclasses import dataclass
+
+PLAIN_PAGE = "<!doctype html><html><head><title>{path}</title></head><body><h1>{path}</h1></body></html>"
+
+# Pages that try to hold the program up.
+HOSTILE_PAGES = {
+    "/alert-loop": "<!doctype html><html><body><script>for (;;) alert('Zamknij mnie');</script></body></html>",
+    "/window-open": (
+        "<!doctype html><html><body><script>"
+        "window.open('/popup-target', '_blank');"
+        "window.open('/popup-target', 'popup', 'width=300,height=200');"
+        "</script></body></html>"
+    ),
+}
+DOWNLOAD_PATH = "/download"
+DOWNLOAD_NAME = "e2e-download.bin"
+ENDLESS_PATH = "/endless"
+
+
+@dataclass(frozen=True)
+class Request:
+    time: float
+    path: str
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        self.server.record(self.path)
+        if self.path == DOWNLOAD_PATH:
+            self._send_download()
+        elif self.path == ENDLESS_PATH:
+            self._send_endless()
+        else:
+            html = HOSTILE_PAGES.get(self.path, PLAIN_PAGE.format(path=self.path))
+            self._send("text/html; charset=utf-8", html.encode())
+
+    def _send(self, content_type, body, extra_headers=()):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in extra_headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def _send_download(self):
+        body = b"\0" * 65536
+        disposition = ("Content-Disposition", f'attachment; filename="{DOWNLOAD_NAME}"')
+        self._send("application/octet-stream", body, [disposition])
+
+    def _send_endless(self):
+        # Headers and the start of a page, then nothing more until the server stops.
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", "1000000")
+        self.end_headers()
+        self.wfile.write(b"<!doctype html><html><body><p>Wczytuje sie bez konca")
+        self.wfile.flush()
+        self.server.stopping.wait()
+
+    def log_message(self, format, *args):
+        pass
+
+
+class PageServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), _Handler)
+        self.stopping = threading.Event()
+        self._lock = threading.Lock()
+        self._requests = []
+        self._thread = threading.Thread(target=self.serve_forever, daemon=True)
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.server_port}{path}"
+
+    def record(self, path):
+        with self._lock:
+            self._requests.append(Request(time.monotonic(), path))
+
+    def requests(self):
+        """The requests so far, leaving out the icon a browser may ask for on its own."""
+        with self._lock:
+            return [r for r in self._requests if r.path != "/favicon.ico"]
+
+    def wait_for_requests(self, count, timeout):
+        """Waits until `count` requests have come; returns them all (maybe fewer on timeout)."""
+        deadline = time.monotonic() + timeout
+        while len(self.requests()) < count and time.monotonic() < deadline:
+            time.sleep(0.01)
+        return self.requests()
+
+    def __enter__(self):
+        self._thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stopping.set()
+        self.shutdown()
+        self.server_close()

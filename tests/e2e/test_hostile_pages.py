@@ -1,0 +1,35 @@
+"""Pages that try to hold the walk up: each next page still comes on time."""
+
+import unittest
+
+from harness.case import ProgramTestCase
+from harness.pages import DOWNLOAD_NAME, DOWNLOAD_PATH, ENDLESS_PATH
+
+PAGES = ["/strona/start", "/alert-loop", "/window-open", DOWNLOAD_PATH, ENDLESS_PATH, "/strona/koniec"]
+FAST_WAIT = 5.0
+TOLERANCE = 0.5
+
+
+class HostilePagesTest(ProgramTestCase):
+    def test_each_hostile_page_is_left_on_time(self):
+        links = b"".join(b"%d=%s\n" % (i, self.url(path)) for i, path in enumerate(PAGES))
+        self.start_program(b"[info]\nrazem=%d\nostatni=0\n[linki]\n" % (len(PAGES) - 1) + links)
+
+        self.wait_for_requests(1, timeout=20)
+        clicked_at = self.click_speed_up()
+        requests = self.wait_for_requests(len(PAGES), timeout=(len(PAGES) - 1) * FAST_WAIT + 5)
+
+        self.assertLess(requests[1].time - clicked_at, 1.0, "the speed-up should bring the next page at once")
+        for page, following in zip(requests[1:], requests[2:]):
+            self.assert_within(following.time - page.time, FAST_WAIT, TOLERANCE, f"wait after {page.path}")
+        self.assertEqual([r.path for r in requests], PAGES, "pages in order, no pop-up opened")
+
+        self.request_close()
+        self.assert_exits_with(0)
+        self.assertEqual(self.server.requests(), requests, "no request after the walk")
+        downloaded = [p for p in self.folder.root.rglob("*") if p.name.startswith(DOWNLOAD_NAME)]
+        self.assertEqual(downloaded, [], "the download should have been refused")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from harness.case import MAIN_WINDOW_TITLE, ProgramTestCase
-from harness.program import NOBODY
+from harness.program import NOBODY, as_user
 
 LAST_INDEX = 4
 FIRST_INDEX = 1
@@ -17,8 +17,8 @@ def user_without_rights():
     if os.geteuid() != 0:
         return None
     if shutil.which("setpriv") is None:
-        raise unittest.SkipTest("running as root and setpriv (util-linux) is missing: cannot drop to 'nobody'")
-    probe = subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "--", "true"])
+        raise unittest.SkipTest("running as root without setpriv (util-linux): cannot drop to 'nobody'")
+    probe = subprocess.run([*as_user(NOBODY), "true"])
     if probe.returncode != 0:
         raise unittest.SkipTest("running as root and cannot switch to uid 65534 ('nobody') here")
     return NOBODY
@@ -36,7 +36,7 @@ class FailedWriteTest(ProgramTestCase):
 
         self.request_close()
         error_box = self.wait_for_box(timeout=5)
-        self.assertTrue(self.program.running(), "the program should go on after the failed write" + self.note())
+        self.assertTrue(self.program.running(), "the program should go on after a failed write" + self.note())
         self.assertTrue(self.desktop.windows_titled(MAIN_WINDOW_TITLE), "the main window should stay open")
         self.assertEqual(self.folder.read_link_list(), before, "the failed write should lose nothing")
         self.assertEqual(sorted(p.name for p in self.folder.folder.iterdir()), ["Project1", "linki.ini"])
@@ -47,7 +47,8 @@ class FailedWriteTest(ProgramTestCase):
         self.assert_exits_with(0)
         next_index = FIRST_INDEX + len(self.server.requests())
         stored = next_index if next_index < LAST_INDEX else 0
-        self.assertEqual(self.folder.read_link_list(), before.replace(b"ostatni=1\r\n", b"ostatni=%d\r\n" % stored))
+        after = before.replace(b"ostatni=1\r\n", b"ostatni=%d\r\n" % stored)
+        self.assertEqual(self.folder.read_link_list(), after)
 
 
 if __name__ == "__main__":

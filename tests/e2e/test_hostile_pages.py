@@ -19,6 +19,8 @@ class HostilePagesTest(ProgramTestCase):
         clicked_at = self.click_speed_up()
         requests = self.wait_for_requests(len(PAGES), timeout=(len(PAGES) - 1) * FAST_WAIT + 5)
 
+        waits = [f"{b.path} {b.time - a.time:.3f} s" for a, b in zip(requests, requests[1:])]
+        print("waits before:", ", ".join(waits))
         self.assertLess(requests[1].time - clicked_at, 1.0, "the speed-up should bring the next page at once")
         for page, following in zip(requests[1:], requests[2:]):
             self.assert_within(following.time - page.time, FAST_WAIT, TOLERANCE, f"wait after {page.path}")

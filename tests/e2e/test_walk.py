@@ -4,6 +4,7 @@ import time
 import unittest
 
 from harness.case import ProgramTestCase
+from harness.memory import tree_memory_mib
 
 PAGES = ["/strona/0", "/strona/1", "/strona/2"]
 FAST_WAIT = 5.0
@@ -39,12 +40,19 @@ class WalkTest(ProgramTestCase):
         clicked_at = self.click_speed_up()
 
         second, third = self.wait_for_requests(3, timeout=10)[1:3]
+        print(f"click to second request: {second.time - clicked_at:.3f} s")
+        print(f"second to third request: {third.time - second.time:.3f} s")
         self.assertLess(second.time - clicked_at, 1.0, "the speed-up should bring the next page at once")
         self.assert_within(third.time - second.time, FAST_WAIT, TOLERANCE, "wait after the second page")
 
         box = self.wait_for_box(timeout=FAST_WAIT + 3)
-        self.assert_within(time.monotonic() - third.time, FAST_WAIT, TOLERANCE + 0.3, "end box after the third page")
+        # The box is found by polling, so it may be seen a little late.
+        shown_after = time.monotonic() - third.time
+        self.assert_within(shown_after, FAST_WAIT, TOLERANCE + 0.3, "end box after the third page")
         self.assertEqual([r.path for r in self.server.requests()], PAGES)
+
+        memory, processes = tree_memory_mib(self.program.pid)
+        print(f"memory after three pages: {memory:.0f} MiB PSS in {processes} processes")
 
         self.dismiss_box(box)
         self.assert_exits_with(0)

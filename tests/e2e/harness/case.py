@@ -65,8 +65,9 @@ class ProgramTestCase(unittest.TestCase):
     def click_speed_up(self):
         x, y, _, _ = self.desktop.geometry(self.main_window())
         left, top, width, height = SPEED_UP_BUTTON
+        clicked_at = time.monotonic()
         self.desktop.click(x + left + width // 2, y + top + height // 2)
-        return time.monotonic()
+        return clicked_at
 
     def request_close(self):
         request_close(self.display.name, self.main_window())

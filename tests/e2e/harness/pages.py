@@ -12,7 +12,9 @@ PLAIN_PAGE = "<!doctype html><html><head><title>{path}</title></head><body><h1>{
 
 # Pages that try to hold the program up.
 HOSTILE_PAGES = {
-    "/alert-loop": "<!doctype html><html><body><script>for (;;) alert('Zamknij mnie');</script></body></html>",
+    "/alert-loop": (
+        "<!doctype html><html><body><script>for (;;) alert('Zamknij mnie');</script></body></html>"
+    ),
     "/window-open": (
         "<!doctype html><html><body><script>"
         "window.open('/popup-target', '_blank');"

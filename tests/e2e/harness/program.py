@@ -12,6 +12,11 @@ from pathlib import Path
 NOBODY = 65534
 
 
+def as_user(uid):
+    """The command prefix that runs a command as `uid`, with no supplementary groups."""
+    return ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", "--"]
+
+
 def executable_under_test():
     path = os.environ.get("PROJECT1")
     if not path:
@@ -88,7 +93,7 @@ class Program:
         self._command = [str(folder.executable)]
         if uid is not None:
             folder.give_home_to(uid)
-            self._command = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", "--", *self._command]
+            self._command = [*as_user(uid), *self._command]
         self._process = None
 
     def start(self):
@@ -113,6 +118,10 @@ class Program:
             return self._process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             return None
+
+    @property
+    def pid(self):
+        return self._process.pid
 
     def output(self):
         try:

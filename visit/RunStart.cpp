@@ -1,0 +1,43 @@
+#include "visit/RunStart.h"
+
+#include <algorithm>
+
+#include "linkstore/LinkStore.h"
+#include "platform/LocaleText.h"
+
+namespace visit {
+
+using linkstore::LastIndex;
+using linkstore::LinkTable;
+
+namespace {
+
+constexpr std::int32_t NormalWaitSpread = 30;  // waits of 5 to 34 s
+constexpr std::uint32_t FirstTickMs = 10;
+
+void ListLinks(platform::TMemo& memo) {
+  const auto last = std::min<std::int32_t>(LastIndex, linkstore::LinkSlots - 1);
+  for (std::int32_t i = 0; i <= last; ++i) {
+    memo.Lines.Add(platform::LocaleToUtf8(LinkTable[static_cast<std::size_t>(i)]));
+  }
+}
+
+}  // namespace
+
+void FormCreate(VisitControls& form) {
+  linkstore::LoadLinkList();
+  linkstore::WaitSpread = NormalWaitSpread;
+  if (LastIndex == 0) {
+    form.Application.ShowMessage("Nie ma adresów");
+    form.Form.Close();
+    return;
+  }
+  if (LastIndex > 0) {
+    ListLinks(form.Memo1);
+  }
+  // A negative LastIndex lists nothing but still starts the timer: the first tick ends the run.
+  form.Timer1.SetEnabled(true);
+  form.Timer1.SetInterval(FirstTickMs);
+}
+
+}  // namespace visit

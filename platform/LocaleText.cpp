@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,8 @@ class Converter {
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
+  Converter(Converter&&) = delete;
+  Converter& operator=(Converter&&) = delete;
 
   [[nodiscard]] bool Usable() const { return descriptor_ != Failed(); }
 
@@ -35,7 +38,7 @@ class Converter {
     while (!ConvertRun(in, in_left, utf8)) {
       // The byte at the front does not convert, alone or as the start of a sequence.
       utf8 += Replacement;
-      ++in;
+      in = std::next(in);
       --in_left;
       iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
     }
@@ -43,7 +46,8 @@ class Converter {
   }
 
  private:
-  static iconv_t Failed() { return reinterpret_cast<iconv_t>(-1); }
+  // iconv_open reports failure as (iconv_t)-1.
+  static iconv_t Failed() { return reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
 
   // Converts from `in` into `utf8` until the end or a byte that does not convert; true
   // when everything was converted.

@@ -12,10 +12,12 @@ namespace {
 // Clears the flag when the handler returns, also by an error.
 class HandlerScope {
  public:
-  explicit HandlerScope(bool& flag) : flag_(flag) { flag_ = true; }
+  explicit HandlerScope(bool& flag) : flag_(flag) { flag = true; }
   ~HandlerScope() { flag_ = false; }
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
+  HandlerScope(HandlerScope&&) = delete;
+  HandlerScope& operator=(HandlerScope&&) = delete;
 
  private:
   bool& flag_;

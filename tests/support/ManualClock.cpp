@@ -7,7 +7,7 @@ namespace testing_support {
 // Removes its entry when destroyed; the clock may already be gone.
 class ManualClock::ManualAlarm : public Alarm {
  public:
-  ManualAlarm(std::weak_ptr<State> state, Key key) : state_(std::move(state)), key_(key) {}
+  ManualAlarm(std::weak_ptr<State> state, Key key) : state_(std::move(state)), key_(std::move(key)) {}
   ~ManualAlarm() override {
     if (auto state = state_.lock()) {
       state->pending.erase(key_);
@@ -15,6 +15,8 @@ class ManualClock::ManualAlarm : public Alarm {
   }
   ManualAlarm(const ManualAlarm&) = delete;
   ManualAlarm& operator=(const ManualAlarm&) = delete;
+  ManualAlarm(ManualAlarm&&) = delete;
+  ManualAlarm& operator=(ManualAlarm&&) = delete;
 
  private:
   std::weak_ptr<State> state_;

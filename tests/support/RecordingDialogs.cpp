@@ -12,7 +12,7 @@ void RecordingDialogs::ShowError(const std::string& caption, const std::string& 
   Record({BoxKind::Error, caption, text});
 }
 
-void RecordingDialogs::Record(Box box) {
+void RecordingDialogs::Record(const Box& box) {
   shown_.push_back(box);
   if (WhileShown) {
     WhileShown(box);

@@ -30,7 +30,7 @@ class RecordingDialogs : public platform::Dialogs {
   std::function<void(const Box&)> WhileShown;
 
  private:
-  void Record(Box box);
+  void Record(const Box& box);
   std::vector<Box> shown_;
 };
 

@@ -1,0 +1,46 @@
+#include "platform/IniFile.h"
+
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/FileText.h"
+#include "platform/IniEdit.h"
+#include "platform/SafeFileReplace.h"
+#include "platform/StrToInt.h"
+
+namespace platform {
+
+TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
+
+const IniReader& TIniFile::Reader() const {
+  if (!reader_) {
+    // A file that is missing or cannot be read has no values.
+    reader_.emplace(ReadFileText(file_name_).text);
+  }
+  return *reader_;
+}
+
+std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
+                                   std::int32_t default_value) const {
+  std::string text = Reader().Value(section, key).value_or("");
+  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
+    text.replace(0, 2, "$");
+  }
+  return StrToIntDef(text, default_value);
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view default_value) const {
+  return Reader().Value(section, key).value_or(std::string(default_value));
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  const FileText current = ReadFileText(file_name_);
+  if (current.state == FileText::State::Unreadable) {
+    throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
+  }
+  ReplaceFileContents(file_name_, WithIniValue(current.text, section, key, std::to_string(value)));
+  reader_.reset();
+}
+
+}  // namespace platform

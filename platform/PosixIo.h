@@ -1,0 +1,20 @@
+#pragma once
+// Whole reads and writes on a file descriptor, carrying on after short transfers and
+// interruptions.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes all of data at offset; false on the first error.
+[[nodiscard]] bool WriteAllAt(int fd, std::string_view data, off_t offset);
+
+// Everything from the start of a regular file to its end; nothing on an error or for
+// anything but a regular file.
+[[nodiscard]] std::optional<std::string> ReadAll(int fd);
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/SafeFileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+
+#include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
+#include "platform/PosixIo.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MaxLinkHops = 40;
+constexpr int TempNameAttempts = 16;
+
+// The file a chain of symbolic links ends at; the path itself when it is no link.
+fs::path FinalTarget(const fs::path& path) {
+  fs::path current = path;
+  std::error_code error;
+  for (int hop = 0; hop < MaxLinkHops && fs::is_symlink(fs::symlink_status(current, error)); ++hop) {
+    const fs::path target = fs::read_symlink(current, error);
+    if (error) {
+      break;
+    }
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return current;
+}
+
+std::optional<struct stat> StatusOf(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return status;
+}
+
+// A new file beside target, named after it; new files get the usual mode under umask.
+struct TempFile {
+  fs::path path;
+  FileDescriptor file;
+};
+
+std::optional<TempFile> CreateTempBeside(const fs::path& target) {
+  std::random_device entropy;
+  for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
+    fs::path path = target;
+    path.replace_filename("." + target.filename().string() + "." + std::to_string(entropy()) + ".tmp");
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.IsOpen()) {
+      return TempFile{std::move(path), std::move(file)};
+    }
+    if (errno != EEXIST) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// Gives the new file the old one's owner (where we may) and permissions.
+bool TakeOverAttributes(int fd, const std::optional<struct stat>& old) {
+  if (!old) {
+    return true;
+  }
+  if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);  // only root may
+  }
+  return ::fchmod(fd, old->st_mode & 07777) == 0;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.IsOpen()) {
+    ::fsync(directory.Get());  // makes the rename itself durable; not all file systems can
+  }
+}
+
+bool WriteThroughTemp(TempFile& temp, const fs::path& target, std::string_view contents,
+                      const std::optional<struct stat>& old) {
+  const bool written = WriteAllAt(temp.file.Get(), contents, 0) && TakeOverAttributes(temp.file.Get(), old) &&
+                       ::fsync(temp.file.Get()) == 0 && temp.file.Close() &&
+                       ::rename(temp.path.c_str(), target.c_str()) == 0;
+  if (!written) {
+    ::unlink(temp.path.c_str());
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+// For a folder that takes no new file: the old bytes are read first so that a failed
+// write can put them back, and the room for a longer text is claimed before any byte
+// is overwritten.
+bool RewriteInPlace(const fs::path& target, std::string_view contents) {
+  const FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+  if (!file.IsOpen()) {
+    return false;
+  }
+  const auto old = ReadAll(file.Get());
+  if (!old) {
+    return false;
+  }
+  if (contents.size() > old->size() &&
+      ::posix_fallocate(file.Get(), static_cast<off_t>(old->size()),
+                        static_cast<off_t>(contents.size() - old->size())) != 0) {
+    return false;
+  }
+  const auto write = [&](std::string_view text) {
+    return WriteAllAt(file.Get(), text, 0) && ::ftruncate(file.Get(), static_cast<off_t>(text.size())) == 0 &&
+           ::fsync(file.Get()) == 0;
+  };
+  if (!write(contents)) {
+    [[maybe_unused]] const bool restored = write(*old);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReplaceFileContents(const std::string& path, std::string_view contents) {
+  const fs::path target = FinalTarget(path);
+  const auto old = StatusOf(target);
+  auto temp = CreateTempBeside(target);
+  const bool written =
+      temp ? WriteThroughTemp(*temp, target, contents, old) : old && RewriteInPlace(target, contents);
+  if (!written) {
+    throw EIniFileException("Unable to write to " + path);
+  }
+}
+
+}  // namespace platform

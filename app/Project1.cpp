@@ -1,0 +1,35 @@
+// Project1: start reading here. It starts GTK, creates the main window, whose creation
+// reads the link list and starts the walk, and runs the main loop until the window has
+// closed. The program reads no command line: GTK is started without one.
+//
+// Start state: the window opens in its normal state. X11 gives a program no portable way
+// to learn that its launcher asked for it minimised or maximised; window managers apply
+// such rules themselves, and GTK completes the launcher's startup notification.
+
+#include <gtkmm/main.h>
+
+#include <clocale>
+
+#include "platform/Application.h"
+#include "platform/ExecutablePath.h"
+#include "platform/Random.h"
+#include "platform/gtk/GlibClock.h"
+#include "platform/gtk/GtkDialogs.h"
+#include "platform/gtk/GtkToolkit.h"
+#include "window/Unit1.h"
+
+int main() {
+  std::setlocale(LC_ALL, "");  // link list text is converted from the locale's character set
+  const Gtk::Main gtk(true);
+
+  platform::GlibClock clock;
+  platform::GtkDialogs dialogs;
+  platform::TRandom random;
+  platform::TApplication application(clock, dialogs,
+                                     platform::TitleFromExecutableName(platform::ExecutablePath()));
+  platform::GtkToolkit toolkit;
+
+  window::TForm1 Form1(application, toolkit, random);
+  platform::GtkToolkit::RunUntilClosed(Form1);
+  return 0;
+}

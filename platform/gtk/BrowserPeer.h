@@ -1,0 +1,25 @@
+#pragma once
+// The browser control's place on screen: the engine's widget, at the control's bounds.
+// The engine, and with it the widget, belongs to the control and goes before this peer.
+
+#include <gtkmm/widget.h>
+
+#include "platform/WebBrowser.h"
+#include "platform/gtk/ControlArea.h"
+
+namespace platform {
+
+class BrowserPeer : public ControlPeer {
+ public:
+  // Gives `browser` a WebKit engine and puts its widget into `area`.
+  BrowserPeer(ControlArea& area, TWebBrowser_V1& browser);
+
+  void BoundsChanged(const TRect& bounds) override { area_.Place(widget_, bounds); }
+  void VisibleChanged(bool visible) override;
+
+ private:
+  ControlArea& area_;
+  Gtk::Widget& widget_;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// A widget that holds child widgets at exact pixel positions: the form's client area and
+// the inside of a panel. It asks for no minimum size of its own, so the window can be made
+// smaller than its contents, which are then cut off at its edges.
+
+#include <gtkmm/fixed.h>
+
+#include "platform/Controls.h"
+
+namespace platform {
+
+class ControlArea : public Gtk::Fixed {
+ public:
+  // Puts `child` at the control's bounds: its top left corner and exactly its size.
+  void Place(Gtk::Widget& child, const TRect& bounds);
+  // Moves `child` to the bounds' corner; its size follows its own content.
+  void PlaceCorner(Gtk::Widget& child, const TRect& bounds);
+
+  // The size the area would like when nothing else decides it.
+  void SetNaturalSize(int width, int height);
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+
+ private:
+  int natural_width_ = 0;
+  int natural_height_ = 0;
+};
+
+}  // namespace platform

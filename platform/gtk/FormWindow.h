@@ -1,0 +1,34 @@
+#pragma once
+// A form's top-level window: its caption and position, a client area of the form's client
+// size holding the controls, and the window's close and resize fed back to the form.
+
+#include <gtkmm/window.h>
+
+#include "platform/Form.h"
+#include "platform/gtk/ControlArea.h"
+
+namespace platform {
+
+class FormWindow : public FormPeer {
+ public:
+  explicit FormWindow(TForm& form);
+
+  // Where the form's own controls go.
+  [[nodiscard]] ControlArea& ClientArea() { return client_; }
+  [[nodiscard]] Gtk::Window& Window() { return window_; }
+
+  void BoundsChanged(const TRect& bounds) override;
+  void TextChanged(const std::string& caption) override { window_.set_title(caption); }
+  void ClientSizeChanged(int width, int height) override;
+  void Closed() override { window_.hide(); }
+
+ private:
+  bool OnDeleteEvent();
+  void OnClientAllocated(const Gtk::Allocation& allocation);
+
+  TForm& form_;
+  Gtk::Window window_;
+  ControlArea client_;  // goes before the window, which it sits in
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// The program's modal boxes as GTK message dialogs: centred on the screen, the message,
+// one OK button that Return and Esc press, the caption given. Each runs a nested main
+// loop and returns once dismissed.
+
+#include <string>
+
+#include "platform/Dialogs.h"
+
+namespace platform {
+
+class GtkDialogs : public Dialogs {
+ public:
+  void ShowMessage(const std::string& caption, const std::string& text) override;
+  void ShowError(const std::string& caption, const std::string& text) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/gtk/GtkToolkit.h"
+
+#include <gtkmm/main.h>
+#include <gtkmm/settings.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/Gauge.h"
+#include "platform/WebBrowser.h"
+#include "platform/gtk/BrowserPeer.h"
+#include "platform/gtk/ButtonPeer.h"
+#include "platform/gtk/EditPeer.h"
+#include "platform/gtk/FormWindow.h"
+#include "platform/gtk/GaugePeer.h"
+#include "platform/gtk/LabelPeer.h"
+#include "platform/gtk/MemoPeer.h"
+#include "platform/gtk/PanelPeer.h"
+#include "platform/gtk/StatusBarPeer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kDesignDpi = 96;
+
+// The peer for one control, and the area its own children go into when it has any.
+struct NewPeer {
+  std::unique_ptr<ControlPeer> peer;
+  ControlArea* children = nullptr;
+};
+
+NewPeer PeerFor(TControl& control, ControlArea& area) {
+  if (auto* panel = dynamic_cast<TPanel*>(&control)) {
+    auto peer = std::make_unique<PanelPeer>(area, *panel);
+    ControlArea* children = &peer->Children();
+    return {std::move(peer), children};
+  }
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    return {std::make_unique<EditPeer>(area, *edit)};
+  }
+  if (auto* label = dynamic_cast<TLabel*>(&control)) {
+    return {std::make_unique<LabelPeer>(area, *label)};
+  }
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    return {std::make_unique<ButtonPeer>(area, *button)};
+  }
+  if (auto* memo = dynamic_cast<TMemo*>(&control)) {
+    return {std::make_unique<MemoPeer>(area, *memo)};
+  }
+  if (auto* statusBar = dynamic_cast<TStatusBar*>(&control)) {
+    return {std::make_unique<StatusBarPeer>(area, *statusBar)};
+  }
+  if (auto* gauge = dynamic_cast<TGauge*>(&control)) {
+    return {std::make_unique<GaugePeer>(area, *gauge)};
+  }
+  if (auto* browser = dynamic_cast<TWebBrowser_V1*>(&control)) {
+    return {std::make_unique<BrowserPeer>(area, *browser)};
+  }
+  return {};
+}
+
+FormWindow* WindowOf(TForm& form) { return dynamic_cast<FormWindow*>(form.Peer()); }
+
+}  // namespace
+
+int DesktopDpi() {
+  const int dpi = Gtk::Settings::get_default()->property_gtk_xft_dpi().get_value();
+  return dpi > 0 ? (dpi + 512) / 1024 : kDesignDpi;  // the setting is in 1/1024 dpi, -1 when unset
+}
+
+void GtkToolkit::Realize(TForm& form) {
+  form.ScaleBy(DesktopDpi(), kDesignDpi);
+  style_ = std::make_unique<FormStyle>(form);
+
+  auto window = std::make_unique<FormWindow>(form);
+  // A control's parent comes before it in creation order, so its area is known by then.
+  std::map<const TControl*, ControlArea*> areas{{nullptr, &window->ClientArea()}};
+  form.AttachPeer(std::move(window));
+  for (TControl* control : form.Controls()) {
+    const auto area = areas.find(control->Parent());
+    if (area == areas.end()) {
+      continue;  // its parent has no widget to hold it
+    }
+    auto [peer, children] = PeerFor(*control, *area->second);
+    if (children != nullptr) {
+      areas.emplace(control, children);
+    }
+    control->AttachPeer(std::move(peer));
+  }
+}
+
+void GtkToolkit::Show(TForm& form) {
+  if (FormWindow* window = WindowOf(form); window != nullptr && !form.Closed()) {
+    window->Window().show();
+  }
+}
+
+void GtkToolkit::RunUntilClosed(TForm& form) {
+  Show(form);
+  while (!form.Closed()) {
+    Gtk::Main::iteration(true);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// The part every control's peer shares: one widget, named after its control, put into the
+// area the control sits in, at the control's bounds and shown while the control is.
+
+#include <gtkmm/widget.h>
+
+#include "platform/Controls.h"
+#include "platform/gtk/ControlArea.h"
+
+namespace platform {
+
+template <typename WidgetType>
+class WidgetPeer : public ControlPeer {
+ public:
+  WidgetPeer(ControlArea& area, const TControl& control) : area_(area) {
+    widget_.set_name(control.Name());
+    area_.Place(widget_, control.Bounds());
+  }
+
+  void BoundsChanged(const TRect& bounds) override { area_.Place(widget_, bounds); }
+  void VisibleChanged(bool visible) override { widget_.set_visible(visible); }
+
+  [[nodiscard]] WidgetType& Widget() { return widget_; }
+
+ protected:
+  [[nodiscard]] ControlArea& Area() const { return area_; }
+
+ private:
+  ControlArea& area_;
+  // Destroying the widget takes it out of the area, which outlives it.
+  WidgetType widget_;
+};
+
+}  // namespace platform

@@ -21,26 +21,33 @@ char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A
 
 }  // namespace
 
-LineCursor::LineCursor(std::string_view text) : rest_(text) {
-  if (rest_.starts_with(ByteOrderMark)) {
-    rest_.remove_prefix(ByteOrderMark.size());
+LineCursor::LineCursor(std::string_view text)
+    : text_(text),
+      position_(text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0),
+      next_cr_(text.find('\r', position_)),
+      next_lf_(text.find('\n', position_)) {}
+
+std::size_t LineCursor::Upcoming(char c, std::size_t& kept) {
+  if (kept != std::string_view::npos && kept < position_) {
+    kept = text_.find(c, position_);
   }
+  return kept;
 }
 
 bool LineCursor::Next(Line& line) {
-  if (rest_.empty()) {
+  if (position_ >= text_.size()) {
     return false;
   }
-  const auto end = rest_.find_first_of("\r\n");
+  const std::size_t end = std::min(Upcoming('\r', next_cr_), Upcoming('\n', next_lf_));
   if (end == std::string_view::npos) {
-    line = {rest_, {}};
-    rest_ = {};
+    line = {text_.substr(position_), {}};
+    position_ = text_.size();
     return true;
   }
-  const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+  const bool crlf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
   const std::size_t end_size = crlf ? 2 : 1;
-  line = {rest_.substr(0, end), rest_.substr(end, end_size)};
-  rest_.remove_prefix(end + end_size);
+  line = {text_.substr(position_, end - position_), text_.substr(end, end_size)};
+  position_ = end + end_size;
   return true;
 }
 

@@ -19,7 +19,8 @@ struct Line {
 };
 
 // Walks the lines of a text from the first; a byte-order mark at the start is left out
-// of the first line.
+// of the first line. The next CR and the next LF are each looked for once and kept, so a
+// walk reads the text only once whatever its line ends.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text);
@@ -27,7 +28,13 @@ class LineCursor {
   bool Next(Line& line);
 
  private:
-  std::string_view rest_;
+  // The next c at or after the position, found again only once the kept one is passed.
+  std::size_t Upcoming(char c, std::size_t& kept);
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  std::size_t next_cr_;
+  std::size_t next_lf_;
 };
 
 enum class LineKind { Other, Section, Key };

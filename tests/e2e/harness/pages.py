@@ -4,6 +4,7 @@ Every request is recorded on arrival, before any answer is written, with the mon
 clock, so a test can measure the program's pace from the server's side."""
 
 import http.server
+import sys
 import threading
 import time
 from dataclasses import dataclass
@@ -84,6 +85,11 @@ class PageServer(http.server.ThreadingHTTPServer):
         self._lock = threading.Lock()
         self._requests = []
         self._thread = threading.Thread(target=self.serve_forever, daemon=True)
+
+    def handle_error(self, request, client_address):
+        # A page process the program stops drops its connections; that is no server fault.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
     def url(self, path):
         return f"http://127.0.0.1:{self.server_port}{path}"

@@ -1,0 +1,43 @@
+#pragma once
+// A browser control with the WebKit engine in a shown window, a page server, and the
+// progress values the control received.
+
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainLoop.h"
+#include "PageServer.h"
+#include "TestDesktop.h"
+#include "platform/WebBrowser.h"
+#include "platform/gtk/WebKitEngine.h"
+
+namespace webkit_tests {
+
+using namespace std::chrono_literals;
+
+class BrowserFixture : public testing::Test {
+ protected:
+  BrowserFixture();
+  ~BrowserFixture() override;
+
+  // Navigates and expects the engine to accept the address.
+  void Visit(const std::string& address);
+  [[nodiscard]] bool ServerSees(const std::string& path, int times = 1, std::chrono::milliseconds limit = 3s);
+  [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
+
+  // First, for the widgets below need GTK.
+  const bool display_ready = (RequireDisplay(), true);
+  PageServer server;
+  platform::TWebBrowser_V1 browser{"WebBrowser_V11"};
+  std::unique_ptr<platform::WebKitEngine> engine;
+  std::vector<int> progress;
+  std::vector<int> progress_max;
+  Gtk::Window window;
+};
+
+}  // namespace webkit_tests

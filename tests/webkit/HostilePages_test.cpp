@@ -1,0 +1,174 @@
+// Pages that ask for a person (dialogs, new windows, downloads, logins, printing,
+// permissions) or never finish: none of them may hold up the next visit.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+#include "BrowserFixture.h"
+#include "ProcessTree.h"
+#include "TestDesktop.h"
+
+namespace webkit_tests {
+namespace {
+
+using testing::HasSubstr;
+
+WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
+  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget.gobj()));
+  return WEBKIT_WEB_VIEW(children->data);
+}
+
+// Files a refused download would have left anywhere in the test home.
+std::vector<std::filesystem::path> DownloadedFiles() {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestDesktop::Home())) {
+    const auto name = entry.path().filename().string();
+    if (name.starts_with("plik") || name.starts_with("hostile")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+struct Hostile {
+  const char* name;
+  Page page;
+};
+
+void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.name; }
+
+std::vector<Hostile> HostilePages() {
+  return {
+      {"alert_loop", Page::Html("<script>for (;;) alert('Wygrałeś!');</script>")},
+      {"confirm_and_prompt_loop",
+       Page::Html("<script>for (;;) { confirm('Na pewno?'); prompt('Imię?'); }</script>")},
+      {"endless_script", Page::Html("<script>for (;;) {}</script>")},
+      {"alert_on_a_timer", Page::Html("<script>setInterval(() => alert('Jeszcze raz'), 5);</script>")},
+      {"pop_ups", Page::Html("<script>setInterval(() => window.open('/pop-up', '_blank'), 5);</script>")},
+      {"download",
+       Page::Typed("text/plain", "file", {"Content-Disposition: attachment; filename=\"plik.txt\""})},
+      {"unknown_content", Page::Typed("application/octet-stream", "binary")},
+      {"login", Page::Html("login", {"WWW-Authenticate: Basic realm=\"tajne\""})},
+      {"print", Page::Html("<script>window.print();</script>")},
+      {"endless", Page::Endless("<html><body>bez końca")},
+  };
+}
+
+class HostilePageTest : public BrowserFixture, public testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostilePageTest, DoesNotHoldUpTheNextVisit) {
+  server.Put("/hostile", GetParam().page);
+  server.Put("/pop-up", Page::Html("pop-up"));
+  server.Put("/next", Page::Html("next"));
+  Visit(server.Url("/hostile"));
+  ASSERT_TRUE(ServerSees("/hostile"));
+  RunLoopFor(200ms);  // the page does its worst
+
+  progress.clear();
+  Visit(server.Url("/next"));
+
+  EXPECT_TRUE(ServerSees("/next", 1, 2s));
+  EXPECT_TRUE(LoadEnds());
+  EXPECT_EQ(server.CountOf("/pop-up"), 0);
+  EXPECT_THAT(DownloadedFiles(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostilePageTest, testing::ValuesIn(HostilePages()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PageRequestTest : public BrowserFixture {
+ protected:
+  // Loads a page whose script reports its findings by requesting /report?<findings>.
+  std::string Findings(const std::string& script) {
+    server.Put("/page", Page::Html("<script>const report = (found) => fetch('/report?' + found);" + script +
+                                   "</script>"));
+    server.Put("/report", Page::Html(""));
+    Visit(server.Url("/page"));
+    std::string findings = "no report";
+    RunLoopUntil(
+        [&] {
+          for (const auto& request : server.Requests()) {
+            if (request.path.starts_with("/report?")) {
+              findings = request.path.substr(std::string("/report?").size());
+              return true;
+            }
+          }
+          return false;
+        },
+        3s);
+    return findings;
+  }
+};
+
+TEST_F(PageRequestTest, DialogsAreAnsweredOkCancelCancel) {
+  EXPECT_EQ(Findings("alert('a'); report('confirm=' + confirm('c') + '&prompt=' + prompt('p', 'tak'));"),
+            "confirm=false&prompt=null");
+}
+
+TEST_F(PageRequestTest, LocationIsDenied) {
+  EXPECT_EQ(Findings("navigator.geolocation.getCurrentPosition(() => report('granted'),"
+                     " (error) => report('refused=' + error.code));"),
+            "refused=1");  // PERMISSION_DENIED
+}
+
+TEST_F(PageRequestTest, NotificationsAreDenied) {
+  EXPECT_EQ(Findings("Notification.requestPermission().then((answer) => report(answer));"), "denied");
+}
+
+TEST_F(PageRequestTest, CameraIsDenied) {
+  // The test machine has no camera; WebKit's stand-in devices make the page ask for one.
+  auto* web_view = WebKitViewIn(engine->Widget());
+  auto* settings = webkit_web_view_get_settings(web_view);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+
+  EXPECT_EQ(Findings("navigator.mediaDevices.getUserMedia({video: true}).then(() => report('granted'),"
+                     " (error) => report(error.name));"),
+            "NotAllowedError");
+}
+
+// The next visit may come at once, before WebKit has noticed the crash, or after.
+class CrashedPageProcessTest : public BrowserFixture,
+                               public testing::WithParamInterface<std::chrono::milliseconds> {};
+
+TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
+  server.Put("/first", Page::Html("first"));
+  server.Put("/next", Page::Html("next"));
+  Visit(server.Url("/first"));
+  ASSERT_TRUE(LoadEnds());
+  const auto page_processes = DescendantsNamed("WebKitWebProces");
+  ASSERT_FALSE(page_processes.empty());
+
+  testing::internal::CaptureStderr();
+  for (const auto pid : page_processes) {
+    kill(pid, SIGKILL);
+  }
+  const auto killed_ones_gone = [&] {
+    const auto now = DescendantsNamed("WebKitWebProces");
+    return std::ranges::none_of(page_processes, [&](pid_t pid) { return std::ranges::count(now, pid) > 0; });
+  };
+  ASSERT_TRUE(RunLoopUntil(killed_ones_gone, 2s));
+  RunLoopFor(GetParam());
+  progress.clear();
+  Visit(server.Url("/next"));
+  const bool seen = ServerSees("/next");
+  const bool ended = LoadEnds();
+  const auto said = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(ended);
+  EXPECT_THAT(said, HasSubstr("the web page's process crashed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NextVisit, CrashedPageProcessTest, testing::Values(0ms, 300ms),
+                         [](const auto& info) {
+                           return "after_" + std::to_string(info.param.count()) + "ms";
+                         });
+
+}  // namespace
+}  // namespace webkit_tests

@@ -1,0 +1,82 @@
+// Where and how WebKit runs the pages: in bubblewrap's sandbox, drawn in software on a
+// display with no GPU.
+
+#include <cairo.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "BrowserFixture.h"
+#include "ProcessTree.h"
+
+namespace webkit_tests {
+namespace {
+
+using PageProcessTest = BrowserFixture;
+
+WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
+  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget.gobj()));
+  return WEBKIT_WEB_VIEW(children->data);
+}
+
+struct Snapshot {
+  cairo_surface_t* surface = nullptr;
+  bool done = false;
+  ~Snapshot() {
+    if (surface) {
+      cairo_surface_destroy(surface);
+    }
+  }
+};
+
+void SnapshotTaken(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* snapshot = static_cast<Snapshot*>(data);
+  snapshot->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  snapshot->done = true;
+}
+
+// The colour at the middle of the surface, as red, green, blue.
+std::array<int, 3> MiddleColour(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int x = cairo_image_surface_get_width(surface) / 2;
+  const int y = cairo_image_surface_get_height(surface) / 2;
+  const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, row + x * 4, sizeof pixel);
+  return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+          static_cast<int>(pixel & 0xff)};
+}
+
+TEST_F(PageProcessTest, PagesRunInsideTheBubblewrapSandbox) {
+  server.Put("/page", Page::Html("page"));
+  Visit(server.Url("/page"));
+  ASSERT_TRUE(LoadEnds());
+
+  const auto page_processes = DescendantsNamed("WebKitWebProces");
+
+  ASSERT_FALSE(page_processes.empty());
+  for (const auto pid : page_processes) {
+    EXPECT_THAT(AncestorNames(pid), testing::Contains("bwrap")) << "page process " << pid;
+  }
+}
+
+TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {
+  server.Put("/green", Page::Html("<body style='margin: 0; background: rgb(0, 128, 0)'></body>"));
+  Visit(server.Url("/green"));
+  ASSERT_TRUE(LoadEnds());
+
+  Snapshot snapshot;
+  webkit_web_view_get_snapshot(WebKitViewIn(engine->Widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                               WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, SnapshotTaken, &snapshot);
+  ASSERT_TRUE(RunLoopUntil([&] { return snapshot.done; }, 3s));
+
+  ASSERT_NE(snapshot.surface, nullptr);
+  EXPECT_EQ(MiddleColour(snapshot.surface), (std::array{0, 128, 0}));
+}
+
+}  // namespace
+}  // namespace webkit_tests

@@ -1,0 +1,18 @@
+#pragma once
+// This test process's descendants, read from /proc: the page processes WebKit starts,
+// and what they were started under.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace webkit_tests {
+
+// Descendants of this process whose command name starts with `name`.
+[[nodiscard]] std::vector<pid_t> DescendantsNamed(const std::string& name);
+
+// The command names from `pid`'s parent up to, not including, this process.
+[[nodiscard]] std::vector<std::string> AncestorNames(pid_t pid);
+
+}  // namespace webkit_tests

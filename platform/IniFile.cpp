@@ -22,11 +22,9 @@ const IniReader& TIniFile::Reader() const {
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t default_value) const {
-  std::string text = Reader().Value(section, key).value_or("");
-  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
-    text.replace(0, 2, "$");
-  }
-  return StrToIntDef(text, default_value);
+  const std::string value = Reader().Value(section, key).value_or("");
+  const bool zero_x = value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X"));
+  return StrToIntDef(zero_x ? "$" + value.substr(2) : value, default_value);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,

@@ -28,9 +28,10 @@ bool WriteAllAt(int fd, std::string_view data, off_t offset) {
   return true;
 }
 
-std::optional<std::string> ReadAll(int fd) {
+std::optional<std::string> ReadAll(int fd, std::size_t max_size) {
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::size_t>(status.st_size) > max_size) {
     return std::nullopt;
   }
   std::string text;
@@ -48,6 +49,9 @@ std::optional<std::string> ReadAll(int fd) {
       return text;
     }
     text.append(chunk.data(), static_cast<std::size_t>(got));
+    if (text.size() > max_size) {
+      return std::nullopt;  // it grew while we read
+    }
     offset += got;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileText.h"
 #include "platform/PosixIo.h"
 
 namespace platform {
@@ -104,7 +105,7 @@ bool RewriteInPlace(const fs::path& target, std::string_view contents) {
   if (!file.IsOpen()) {
     return false;
   }
-  const auto old = ReadAll(file.Get());
+  const auto old = ReadAll(file.Get(), MaxTextFileSize);
   if (!old) {
     return false;
   }
@@ -124,14 +125,22 @@ bool RewriteInPlace(const fs::path& target, std::string_view contents) {
   return true;
 }
 
+// A file that exists must be writable itself: a file made read-only stays as it is, even
+// where its folder would let a new copy take its place.
+bool MayWrite(const fs::path& target, const std::optional<struct stat>& old) {
+  return !old || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 void ReplaceFileContents(const std::string& path, std::string_view contents) {
   const fs::path target = FinalTarget(path);
   const auto old = StatusOf(target);
-  auto temp = CreateTempBeside(target);
-  const bool written =
-      temp ? WriteThroughTemp(*temp, target, contents, old) : old && RewriteInPlace(target, contents);
+  bool written = false;
+  if (MayWrite(target, old)) {
+    auto temp = CreateTempBeside(target);
+    written = temp ? WriteThroughTemp(*temp, target, contents, old) : old && RewriteInPlace(target, contents);
+  }
   if (!written) {
     throw EIniFileException("Unable to write to " + path);
   }

@@ -61,7 +61,7 @@ TEST_F(HostileList, NulBytesInsideLinesAndValues) {
   using namespace std::string_literals;
   WriteList("[info]\0garbage\nrazem=2\0\nostatni=1\n[linki]\n0=a\0b\n\0\0\0\n1=\0\n2=c\n"s);
   LoadSanely();
-  EXPECT_EQ(LastIndex, 0) << "\"2\\0\" is no number";
+  EXPECT_EQ(LastIndex, 0) << R"("2\0" is no number)";
   EXPECT_EQ(NextIndex, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Errors.h"
@@ -103,6 +104,18 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNotReplacedBlindly) {
   EXPECT_EQ(report.message, "threw: Unable to write to " + file);
   fs::permissions(file, fs::perms(0644));
   EXPECT_EQ(ReadBytes(file), before);
+}
+
+TEST_F(IniFileTest, AFileTooLargeForAListIsNeitherReadNorReplaced) {
+  WriteBytes(file, "[info]\nrazem=3\n");
+  const auto size = std::uintmax_t{2} << 30;
+  fs::resize_file(file, size);  // sparse: costs no disk
+  EXPECT_EQ(TIniFile(file).ReadInteger("info", "razem", -1), -1);
+  EXPECT_THROW(TIniFile(file).WriteInteger("info", "ostatni", 1), platform::EIniFileException);
+  EXPECT_EQ(fs::file_size(file), size);
+  std::string start(15, '\0');
+  std::ifstream(file, std::ios::binary).read(start.data(), 15);
+  EXPECT_EQ(start, "[info]\nrazem=3\n");
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ class ReplaceFileContentsTest : public ::testing::Test {
   const std::string file = folder.File("linki.ini");
 
   // Replaces the file in a child, with or without our rights, the file size limited to limit.
-  ChildReport ReplaceInChild(Rights rights, const std::string& contents, rlim_t limit = RLIM_INFINITY) const {
+  [[nodiscard]] ChildReport ReplaceInChild(Rights rights, const std::string& contents,
+                                           rlim_t limit = RLIM_INFINITY) const {
     return RunInChild(rights, [&] {
       const rlimit size_limit{limit, limit};
       ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the child
@@ -85,6 +86,16 @@ TEST_F(ReplaceFileContentsTest, ReadOnlyFolderAndFileRaiseTheErrorAndKeepTheFile
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"linki.ini"});
 }
 
+TEST_F(ReplaceFileContentsTest, AReadOnlyFileIsNotReplacedEvenInAWritableFolder) {
+  WriteBytes(file, Old);
+  fs::permissions(file, fs::perms(0444));
+  fs::permissions(folder.Path(), fs::perms(0777));
+  const ChildReport report = ReplaceInChild(Rights::Drop, New);
+  EXPECT_EQ(report.message, "threw: Unable to write to " + file);
+  EXPECT_EQ(ReadBytes(file), Old);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"linki.ini"});
+}
+
 TEST_F(ReplaceFileContentsTest, ReadOnlyFolderWithWritableFileRewritesItInPlace) {
   WriteBytes(file, Old + Old);
   fs::permissions(file, fs::perms(0666));
@@ -98,7 +109,7 @@ TEST_F(ReplaceFileContentsTest, ReadOnlyFolderWithWritableFileRewritesItInPlace)
 
 TEST_F(ReplaceFileContentsTest, DiskFullingUpDuringTheWriteKeepsTheOldFileWhole) {
   WriteBytes(file, Old);
-  const ChildReport report = ReplaceInChild(Rights::Keep, std::string(1 << 20, 'x'), 64 * 1024);
+  const ChildReport report = ReplaceInChild(Rights::Keep, std::string(1 << 20, 'x'), rlim_t{64} * 1024);
   EXPECT_EQ(report.message, "threw: Unable to write to " + file);
   EXPECT_EQ(ReadBytes(file), Old);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"linki.ini"}) << "the half-written copy must go";
@@ -108,7 +119,7 @@ TEST_F(ReplaceFileContentsTest, DiskFullingUpInPlaceKeepsTheOldFileWhole) {
   WriteBytes(file, Old);
   fs::permissions(file, fs::perms(0666));
   fs::permissions(folder.Path(), fs::perms(0555));
-  const ChildReport report = ReplaceInChild(Rights::Drop, std::string(1 << 20, 'x'), 64 * 1024);
+  const ChildReport report = ReplaceInChild(Rights::Drop, std::string(1 << 20, 'x'), rlim_t{64} * 1024);
   EXPECT_EQ(report.message, "threw: Unable to write to " + file);
   EXPECT_EQ(ReadBytes(file), Old);
 }

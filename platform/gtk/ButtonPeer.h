@@ -1,20 +1,25 @@
 #pragma once
-// A push button whose click is the control's click.
+// A push button whose click is the control's click. It keeps the control's size; a
+// caption too wide for it in the form's font is shown in a smaller size of that font.
 
 #include <gtkmm/button.h>
 
+#include "platform/gtk/SizedByRequest.h"
 #include "platform/gtk/WidgetPeer.h"
 
 namespace platform {
 
-class ButtonPeer : public WidgetPeer<Gtk::Button> {
+class ButtonPeer : public WidgetPeer<SizedByRequest<Gtk::Button, Exact::Both>> {
  public:
-  ButtonPeer(ControlArea& area, const TButton& button) : WidgetPeer(area, button) {
-    Widget().set_label(button.Caption());
-    Widget().signal_clicked().connect([&button] { button.Click(); });
-  }
+  ButtonPeer(ControlArea& area, const TButton& button);
 
-  void TextChanged(const std::string& caption) override { Widget().set_label(caption); }
+  void BoundsChanged(const TRect& bounds) override;
+  void TextChanged(const std::string& caption) override;
+
+ private:
+  void FitCaption(int width);
+
+  int width_;
 };
 
 }  // namespace platform

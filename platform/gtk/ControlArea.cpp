@@ -34,4 +34,11 @@ void ControlArea::get_preferred_height_vfunc(int& minimum, int& natural) const {
   natural = natural_height_;
 }
 
+void ControlArea::on_size_allocate(Gtk::Allocation& allocation) {
+  if (OnResize) {
+    OnResize(allocation.get_width(), allocation.get_height());
+  }
+  Gtk::Fixed::on_size_allocate(allocation);
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <gtkmm/fixed.h>
 
+#include <functional>
+
 #include "platform/Controls.h"
 
 namespace platform {
@@ -19,9 +21,14 @@ class ControlArea : public Gtk::Fixed {
   // The size the area would like when nothing else decides it.
   void SetNaturalSize(int width, int height);
 
+  // Called with the area's new size before it places its children, so that whatever the
+  // children's sizes follow from is brought up to date first.
+  std::function<void(int width, int height)> OnResize;
+
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   int natural_width_ = 0;

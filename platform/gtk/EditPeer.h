@@ -3,11 +3,12 @@
 
 #include <gtkmm/entry.h>
 
+#include "platform/gtk/SizedByRequest.h"
 #include "platform/gtk/WidgetPeer.h"
 
 namespace platform {
 
-class EditPeer : public WidgetPeer<Gtk::Entry> {
+class EditPeer : public WidgetPeer<SizedByRequest<Gtk::Entry, Exact::Both>> {
  public:
   EditPeer(ControlArea& area, const TEdit& edit) : WidgetPeer(area, edit) { Widget().set_text(edit.Text()); }
 

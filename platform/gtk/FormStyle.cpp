@@ -39,12 +39,10 @@ std::string FormStyleSheet(std::string_view windowName, std::string_view family,
   const std::string font =
       "font-family: \"" + std::string(family) + "\"; font-size: " + std::to_string(pixels) + "px;";
   // Sizes come from the controls; the theme's paddings and minimums would exceed them.
-  return window + ", " + window + " * { " + font + " }\n" +                                        //
-         window + " button { min-height: 0; min-width: 0; padding: 0 2px; }\n" +                   //
-         window + " entry { min-height: 0; min-width: 0; padding: 0 3px; }\n" +                    //
-         window + " scrolledwindow, " + window + " textview { min-height: 0; min-width: 0; }\n" +  //
-         // A label on a panel paints its background, hiding the caption behind it.
-         window + " fixed > label { background-color: @theme_bg_color; }\n";
+  return window + ", " + window + " * { " + font + " }\n" +                       //
+         window + " button { min-height: 0; min-width: 0; padding: 0 2px; }\n" +  //
+         window + " entry { min-height: 0; min-width: 0; padding: 0 3px; }\n" +   //
+         window + " scrolledwindow, " + window + " textview { min-height: 0; min-width: 0; }\n";
 }
 
 FormStyle::FormStyle(const TForm& form) : provider_(Gtk::CssProvider::create()) {

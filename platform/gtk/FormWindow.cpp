@@ -1,8 +1,10 @@
 #include "platform/gtk/FormWindow.h"
 
+#include <utility>
+
 namespace platform {
 
-FormWindow::FormWindow(TForm& form) : form_(form) {
+FormWindow::FormWindow(TForm& form) : form_(form), shown_{form.ClientWidth(), form.ClientHeight()} {
   window_.set_name(form.Name());
   window_.set_title(form.Caption());
   window_.set_resizable(true);
@@ -11,9 +13,10 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
   window_.add(client_);
   client_.show();
   window_.signal_delete_event().connect([this](GdkEventAny* /*event*/) { return OnDeleteEvent(); });
-  // Before the area places its children, so they are placed for the new size at once.
-  client_.signal_size_allocate().connect(
-      [this](Gtk::Allocation& allocation) { OnClientAllocated(allocation); }, false);
+  client_.OnResize = [this](int width, int height) {
+    shown_ = {width, height};
+    form_.SetClientSize(width, height);
+  };
 }
 
 // The form decides: a close that its handler refuses or fails leaves the window open.
@@ -22,15 +25,11 @@ bool FormWindow::OnDeleteEvent() {
   return true;
 }
 
-void FormWindow::OnClientAllocated(const Gtk::Allocation& allocation) {
-  form_.SetClientSize(allocation.get_width(), allocation.get_height());
-}
-
 void FormWindow::BoundsChanged(const TRect& bounds) { window_.move(bounds.Left, bounds.Top); }
 
 void FormWindow::ClientSizeChanged(int width, int height) {
   client_.SetNaturalSize(width, height);
-  if (width != client_.get_allocated_width() || height != client_.get_allocated_height()) {
+  if (std::pair{width, height} != shown_) {  // not the size the window has just taken
     window_.resize(width, height);
   }
 }

@@ -4,6 +4,8 @@
 
 #include <gtkmm/window.h>
 
+#include <utility>
+
 #include "platform/Form.h"
 #include "platform/gtk/ControlArea.h"
 
@@ -24,11 +26,11 @@ class FormWindow : public FormPeer {
 
  private:
   bool OnDeleteEvent();
-  void OnClientAllocated(const Gtk::Allocation& allocation);
 
   TForm& form_;
   Gtk::Window window_;
-  ControlArea client_;  // goes before the window, which it sits in
+  ControlArea client_;         // goes before the window, which it sits in
+  std::pair<int, int> shown_;  // the client area's size on screen
 };
 
 }  // namespace platform

@@ -1,6 +1,17 @@
 #include "platform/gtk/LabelPeer.h"
 
+#include <gtkmm/stylecontext.h>
+
 namespace platform {
+
+bool OpaqueLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gdk::RGBA background;
+  if (get_style_context()->lookup_color("theme_bg_color", background)) {
+    cr->set_source_rgba(background.get_red(), background.get_green(), background.get_blue(), 1.0);
+    cr->paint();
+  }
+  return SizedByRequest::on_draw(cr);
+}
 
 LabelPeer::LabelPeer(ControlArea& area, TLabel& label) : WidgetPeer(area, label), label_(label) {
   Widget().set_xalign(0);

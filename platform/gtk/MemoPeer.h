@@ -5,11 +5,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include "platform/gtk/SizedByRequest.h"
 #include "platform/gtk/WidgetPeer.h"
 
 namespace platform {
 
-class MemoPeer : public WidgetPeer<Gtk::ScrolledWindow> {
+class MemoPeer : public WidgetPeer<SizedByRequest<Gtk::ScrolledWindow, Exact::Both>> {
  public:
   MemoPeer(ControlArea& area, const TMemo& memo);
 

@@ -1,0 +1,57 @@
+#include "GtkTestSupport.h"
+
+#include <gdk/gdkx.h>
+#include <glibmm/main.h>
+
+#include <thread>
+
+namespace window_gtk_tests {
+
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto context = Glib::MainContext::get_default();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    if (!context->iteration(false)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  return true;
+}
+
+void RunLoopFor(std::chrono::milliseconds duration) {
+  RunLoopUntil([] { return false; }, duration);
+}
+
+Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name) {
+  for (Gtk::Widget* widget : WidgetsOfType<Gtk::Widget>(root)) {
+    if (widget->get_name() == name) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+Gtk::Window* ShownWindowTitled(const std::string& title) {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (window->get_visible() && window->get_mapped() && window->get_title() == title) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+platform::TRect PlaceInParent(Gtk::Widget& widget) {
+  int x = 0;
+  int y = 0;
+  if (Gtk::Widget* parent = widget.get_parent(); parent != nullptr) {
+    widget.translate_coordinates(*parent, 0, 0, x, y);
+  }
+  return {x, y, widget.get_allocated_width(), widget.get_allocated_height()};
+}
+
+unsigned long XWindowId(Gtk::Widget& window) { return GDK_WINDOW_XID(window.get_window()->gobj()); }
+
+}  // namespace window_gtk_tests

@@ -1,0 +1,52 @@
+#pragma once
+// What the GTK tests share: running the main loop until something holds, finding the
+// widgets of a window by name, and where a widget lies.
+
+#include <gtkmm/container.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+
+namespace window_gtk_tests {
+
+// Runs the main loop until `done` holds or `limit` has passed; returns whether it holds.
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+// Runs the main loop for `duration`.
+void RunLoopFor(std::chrono::milliseconds duration);
+
+// The widget named `name` within `root` (itself included), or null.
+Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name);
+// Every widget within `root` (itself included) that is a `T`.
+template <typename T>
+std::vector<T*> WidgetsOfType(Gtk::Widget& root) {
+  std::vector<T*> found;
+  std::function<void(Gtk::Widget&)> visit = [&](Gtk::Widget& widget) {
+    if (auto* match = dynamic_cast<T*>(&widget)) {
+      found.push_back(match);
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        visit(*child);
+      }
+    }
+  };
+  visit(root);
+  return found;
+}
+
+// The shown top-level window titled `title`, or null.
+Gtk::Window* ShownWindowTitled(const std::string& title);
+
+// The widget's place relative to the widget it sits in, and its allocated size.
+platform::TRect PlaceInParent(Gtk::Widget& widget);
+
+// The X window id of a realized window, for xdotool and import.
+unsigned long XWindowId(Gtk::Widget& window);
+
+}  // namespace window_gtk_tests

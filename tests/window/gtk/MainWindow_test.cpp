@@ -1,0 +1,238 @@
+// The main window on a real display with the real browser: every control at its place in
+// pixels, at the designed size and at twice the width; the size grip; the close; and a
+// screenshot of the window on a page from a server of the test's own.
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GtkTestSupport.h"
+#include "PageServer.h"
+#include "VirtualDisplay.h"
+#include "linkstore/LinkStore.h"
+#include "platform/Application.h"
+#include "platform/ExecutablePath.h"
+#include "platform/gtk/GlibClock.h"
+#include "platform/gtk/GtkToolkit.h"
+#include "support/RecordingDialogs.h"
+#include "support/ScriptedRandom.h"
+#include "window/Unit1.h"
+
+namespace platform {
+// Readable failures for the places compared below.
+inline void PrintTo(const TRect& r, std::ostream* out) {
+  *out << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height;
+}
+}  // namespace platform
+
+namespace window_gtk_tests {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::TRect;
+
+constexpr auto kPageBackground = "336699";  // the test page's colour, as the screenshot shows it
+const std::string TestPage =
+    "<!doctype html><html><head><title>Strona testowa</title></head>"
+    "<body style='background:#336699;color:white;font:24px sans-serif'><h1>Strona testowa</h1>"
+    "<p>Served by the test on 127.0.0.1.</p></body></html>";
+
+struct Expected {
+  const char* name;
+  TRect place;  // relative to the widget it sits in
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    std::ofstream(linkstore::LinkListPath(), std::ios::binary)
+        << "[info]\nrazem=2\nostatni=0\n[linki]\n0=" << server.Url("/first")
+        << "\n1=" << server.Url("/second") << "\n2=" << server.Url("/third") << "\n";
+    form = std::make_unique<window::TForm1>(application, toolkit, random);
+    platform::GtkToolkit::Show(*form);
+  }
+  ~MainWindowTest() override {
+    form.reset();
+    std::filesystem::remove_all(linkstore::LinkListPath());
+  }
+  MainWindowTest(const MainWindowTest&) = delete;
+  MainWindowTest& operator=(const MainWindowTest&) = delete;
+
+  [[nodiscard]] Gtk::Window& Window() const { return *ShownWindowTitled(":)"); }
+  [[nodiscard]] Gtk::Widget& Widget(const std::string& name) const {
+    Gtk::Widget* widget = FindWidget(Window(), name);
+    if (widget == nullptr) {
+      throw std::runtime_error("no widget named " + name);
+    }
+    return *widget;
+  }
+
+  // Waits until the window is up and the first page has loaded (the gauge hides at the end).
+  bool WaitForFirstPage() {
+    return RunLoopUntil(
+        [&] {
+          return ShownWindowTitled(":)") != nullptr && !server.Requests().empty() && !form->Gauge1.Visible();
+        },
+        30s);
+  }
+
+  // Waits until every shown control's widget has been placed for the form's current size.
+  bool WaitForLayout() {
+    const bool placed = RunLoopUntil([&] { return Misplaced().empty(); }, 5s);
+    EXPECT_EQ(Misplaced(), "");
+    return placed;
+  }
+  [[nodiscard]] std::string Misplaced() const {
+    std::string misplaced;
+    for (platform::TControl* control : form->Controls()) {
+      const TRect place = PlaceInParent(Widget(control->Name()));
+      if (control->Visible() && place != control->Bounds()) {
+        misplaced += control->Name() + " at " + ::testing::PrintToString(place) + " is " +
+                     ::testing::PrintToString(control->Bounds()) + "; ";
+      }
+    }
+    return misplaced;
+  }
+
+  void ExpectPlaces(const std::vector<Expected>& expected) const {
+    for (const auto& [name, place] : expected) {
+      EXPECT_EQ(PlaceInParent(Widget(name)), place) << name;
+    }
+  }
+
+  [[nodiscard]] std::string Screenshot(const std::string& name) const {
+    const std::string path = platform::FolderOf(platform::ExecutablePath()) + name;
+    EXPECT_EQ(RunProgram({"import", "-window", std::to_string(XWindowId(Window())), path}), 0)
+        << "import failed";
+    return path;
+  }
+
+  PageServer server{TestPage};
+  platform::GlibClock clock;
+  testing_support::RecordingDialogs dialogs;
+  platform::TApplication application{clock, dialogs, "Project1"};
+  testing_support::ScriptedRandom random{{29}};  // a wait of 34 s: the walk stays on the first page
+  platform::GtkToolkit toolkit;
+  std::unique_ptr<window::TForm1> form;
+};
+
+const std::vector<Expected> DesignedPlaces{
+    {"Panel1", {0, 0, 864, 33}},          {"Edit1", {8, 8, 361, 21}},        {"Button1", {616, 8, 107, 17}},
+    {"Gauge1", {760, 8, 100, 12}},        {"StatusBar1", {0, 501, 864, 19}}, {"Memo1", {672, 33, 192, 468}},
+    {"WebBrowser_V11", {0, 33, 672, 468}}};
+
+TEST_F(MainWindowTest, EveryControlSitsAtItsPlaceInTheDesignedWindow) {
+  ASSERT_TRUE(WaitForFirstPage());
+  ASSERT_TRUE(WaitForLayout());
+  int left = 0;
+  int top = 0;
+  Window().get_window()->get_origin(left, top);
+  EXPECT_EQ(TRect(left, top, Window().get_allocated_width(), Window().get_allocated_height()),
+            TRect(192, 114, 864, 520));
+  ExpectPlaces(DesignedPlaces);
+
+  // The strip's controls sit in the panel; the label is as wide as its text.
+  for (const char* name : {"Edit1", "Label1", "Button1", "Gauge1"}) {
+    EXPECT_EQ(Widget(name).get_parent(), &Widget("Panel1")) << name;
+  }
+  const TRect label = PlaceInParent(Widget("Label1"));
+  EXPECT_EQ(TRect(label.Left, label.Top, label.Width, label.Height), TRect(376, 8, form->Label1.Width(), 13));
+  EXPECT_GT(label.Width, 50) << "the countdown text is shown";
+
+  // The caption fits inside the button's border, in a smaller size if the font is wide.
+  const auto captions = WidgetsOfType<Gtk::Label>(Widget("Button1"));
+  ASSERT_EQ(captions.size(), 1U);
+  int captionWidth = 0;
+  int captionHeight = 0;
+  captions[0]->get_layout()->get_pixel_size(captionWidth, captionHeight);
+  EXPECT_EQ(captions[0]->get_text(), "Jeszcze szybciej >>");
+  EXPECT_GT(captionWidth, 60);
+  EXPECT_LE(captionWidth, 107 - 2);
+  EXPECT_EQ(server.Requests(), std::vector<std::string>({"/first"}));
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(MainWindowTest, AtTwiceTheWidthTheBrowserWidensAndTheStripStays) {
+  ASSERT_TRUE(WaitForFirstPage());
+  Window().resize(1728, 520);
+  ASSERT_TRUE(RunLoopUntil([&] { return form->ClientWidth() == 1728; }, 5s));
+  ASSERT_TRUE(WaitForLayout());
+  ExpectPlaces({{"Panel1", {0, 0, 1728, 33}},
+                {"Edit1", {8, 8, 361, 21}},
+                {"Button1", {616, 8, 107, 17}},
+                {"Gauge1", {760, 8, 100, 12}},
+                {"StatusBar1", {0, 501, 1728, 19}},
+                {"Memo1", {1536, 33, 192, 468}},
+                {"WebBrowser_V11", {0, 33, 1536, 468}}});
+  const TRect label = PlaceInParent(Widget("Label1"));
+  EXPECT_EQ(TRect(label.Left, label.Top, 0, label.Height), TRect(376, 8, 0, 13));
+  const TRect grip = PlaceInParent(Widget("SizeGrip"));
+  EXPECT_EQ(grip.Left + grip.Width, 1728) << "the grip stays at the bar's right end";
+}
+
+TEST_F(MainWindowTest, DraggingTheSizeGripResizesTheWindow) {
+  ASSERT_TRUE(WaitForFirstPage());
+  Gtk::Widget& grip = Widget("SizeGrip");
+  int x = 0;
+  int y = 0;
+  grip.get_window()->get_origin(x, y);
+  x += grip.get_allocated_width() / 2;
+  y += grip.get_allocated_height() / 2;
+  RunningProgram user({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown",
+                       "1", "sleep", "0.1", "mousemove", "--sync", std::to_string(x + 150),
+                       std::to_string(y + 80), "sleep", "0.1", "mouseup", "1"});
+  ASSERT_TRUE(RunLoopUntil([&] { return user.Ended() && form->ClientWidth() == 864 + 150; }, 10s))
+      << "client width " << form->ClientWidth();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->ClientHeight() == 520 + 80; }, 5s));
+  ASSERT_TRUE(WaitForLayout());
+  EXPECT_EQ(PlaceInParent(Widget("WebBrowser_V11")), TRect(0, 33, 864 + 150 - 192, 468 + 80));
+  EXPECT_EQ(PlaceInParent(Widget("StatusBar1")), TRect(0, 501 + 80, 864 + 150, 19));
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowStoresTheResumePositionAndHidesIt) {
+  ASSERT_TRUE(WaitForFirstPage());
+  Gtk::Window& window = Window();
+  window.close();  // the delete event a window manager's close sends
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Closed(); }, 5s));
+  EXPECT_FALSE(window.get_visible());
+  std::ifstream in(linkstore::LinkListPath(), std::ios::binary);
+  const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(stored.find("ostatni=1\n"), std::string::npos) << stored;
+}
+
+// The colour at a point of a screenshot, as six hex digits.
+std::string PixelAt(const std::string& image, int x, int y) {
+  const std::string out = image + ".pixel";
+  RunProgram({"sh", "-c",
+              "convert '" + image + "' -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                  " -format '%[hex:p{0,0}]' info: > '" + out + "'"});
+  std::ifstream in(out);
+  std::string hex;
+  in >> hex;
+  std::filesystem::remove(out);
+  return hex.substr(0, 6);
+}
+
+TEST_F(MainWindowTest, TheScreenshotShowsThePageAndTheGaugeAtHalfway) {
+  ASSERT_TRUE(WaitForFirstPage());
+  form->WebBrowser_V11.ProgressChanged(50, 100);
+  ASSERT_TRUE(RunLoopUntil([&] { return Widget("Gauge1").get_mapped(); }, 5s));
+  RunLoopFor(300ms);  // the page and the gauge are drawn
+  const std::string shot = Screenshot("window_gtk_MainWindow.png");
+  std::cout << "screenshot: " << shot << '\n';
+  EXPECT_EQ(PixelAt(shot, 600, 400), kPageBackground) << "the page is shown in the browser's place";
+  EXPECT_EQ(PixelAt(shot, 762, 10), "000080") << "the gauge's bar starts navy";
+  EXPECT_EQ(PixelAt(shot, 857, 10), "FFFFFF") << "and ends white";
+  EXPECT_EQ(PixelAt(shot, 760, 8), "000000") << "inside a single-line border";
+}
+
+}  // namespace
+}  // namespace window_gtk_tests

@@ -33,8 +33,8 @@ std::string Splice(std::string_view text, const Place& place, std::string_view i
 
 bool IsBlank(std::string_view content) { return content.find_first_not_of(" \t") == std::string_view::npos; }
 
-// Scans the first section of the given name. Reports the old value's place, or else the
-// place after the section's last non-blank line; nothing when the section is missing.
+// What a look through the first section of a name found: the old value's place, or else
+// the place after the section's last non-blank line; neither when the section is missing.
 struct SectionScan {
   std::optional<Place> value;
   std::optional<Place> after_last_line;

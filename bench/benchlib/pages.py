@@ -1,0 +1,181 @@
+"""The benchmarks' page server: the e2e harness's server (it stamps each request on
+arrival with the monotonic clock) answering a wider set of pages.
+
+Page addresses are /p/<n>/<kind>; what a page loads itself lies under /r/<n>/, and its
+onload handler asks for /loaded/<n>, so the server sees when the page finished loading.
+Every page's resources are new addresses, so no cache can stand in for the network."""
+
+import random
+import socket
+import struct
+import threading
+import time
+import zlib
+
+from harness.pages import HOSTILE_PAGES, PageServer, _Handler
+
+BEACON = "<script>window.onload = () => {{ new Image().src = '/loaded/{n}'; }};</script>"
+
+# Kinds of page the memory walk cycles through: plain, scripts, images, a large DOM.
+VARIED_KINDS = ["plain", "script", "images", "dom"]
+# Kinds that fail or misbehave, for the long walk; "refused" is an address nobody listens on.
+HARD_KINDS = ["slow", "slower", "missing", "broken", "refused", "endless", "alert-loop", "window-open", "download"]
+
+SLOW_SECONDS = 3  # answered before the page's 5 s are up
+SLOWER_SECONDS = 8  # answered after the program has moved on
+IMAGES_PER_PAGE = 12
+DOM_ROWS = 5000
+SCRIPT_KIB = 256
+
+
+def _png(width, height, seed):
+    """A PNG of random noise, which no codec shrinks much."""
+    rows = random.Random(seed).randbytes(height * (1 + width * 3))
+    raw = bytearray(rows)
+    for y in range(height):
+        raw[y * (1 + width * 3)] = 0  # filter type of each row
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(
+        ">I", zlib.crc32(kind + data) & 0xFFFFFFFF
+    )
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 1)) + chunk(b"IEND", b"")
+
+
+def _page(n, title, body):
+    return f"<!doctype html><html><head><title>{title}</title>{BEACON.format(n=n)}</head><body>{body}</body></html>"
+
+
+def _script(n):
+    # A script of some size that builds objects and works a little when it runs.
+    lines = [f"var table{n}_{i} = Array.from({{length: 64}}, (_, k) => ({{k, v: 'w' + k * {i}}}));" for i in range(900)]
+    text = "\n".join(lines)
+    text += "\nvar sum = 0; for (var i = 0; i < 200000; i++) { sum += Math.sqrt(i); }\n"
+    text += "document.getElementById('out').textContent = 'sum ' + sum;\n"
+    return text[: SCRIPT_KIB * 1024]
+
+
+def _body(n, kind):
+    if kind == "plain":
+        return _page(n, f"strona {n}", f"<h1>Strona {n}</h1><p>{'Tekst. ' * 200}</p>")
+    if kind == "script":
+        return _page(n, f"skrypt {n}", f"<p id='out'></p><script src='/r/{n}/app.js'></script>")
+    if kind == "images":
+        images = "".join(f"<img src='/r/{n}/img/{i}.png' width=256 height=256>" for i in range(IMAGES_PER_PAGE))
+        return _page(n, f"obrazy {n}", images)
+    if kind == "dom":
+        rows = "".join(f"<tr><td>{r}</td><td><a href='#r{r}'>wiersz {r}</a></td><td>{r * n}</td></tr>" for r in range(DOM_ROWS))
+        return _page(n, f"drzewo {n}", f"<table>{rows}</table>")
+    if kind in ("slow", "slower"):
+        return _page(n, f"wolna {n}", f"<p>Wolna strona {n}</p>")
+    if kind in ("alert-loop", "window-open"):
+        return HOSTILE_PAGES["/" + kind]
+    return None
+
+
+class _BenchHandler(_Handler):
+    def do_GET(self):
+        self.server.record(self.path)
+        parts = self.path.strip("/").split("/")
+        if parts[0] == "p" and len(parts) == 3:
+            self._page(int(parts[1]), parts[2])
+        elif parts[0] == "r" and len(parts) >= 3:
+            self._resource(int(parts[1]), parts[2:])
+        else:
+            self._send("text/plain", b"ok")
+
+    def _page(self, n, kind):
+        if kind == "slow":
+            time.sleep(SLOW_SECONDS)
+        elif kind == "slower":
+            time.sleep(SLOWER_SECONDS)
+        if kind == "missing":
+            self._send_status(404, b"<h1>404</h1>")
+        elif kind == "broken":
+            self._send_status(500, b"<h1>500</h1>")
+        elif kind == "endless":
+            self._drip_forever()
+        elif kind == "download":
+            self._send_download()
+        else:
+            self._send("text/html; charset=utf-8", _body(n, kind).encode())
+
+    def _resource(self, n, parts):
+        if parts[0] == "app.js":
+            self._send("text/javascript", _script(n).encode())
+        elif parts[0] == "img":
+            self._send("image/png", _png(256, 256, f"{n}/{parts[1]}"))
+        else:
+            self._send_status(404, b"")
+
+    def _send_status(self, status, body):
+        self.send_response(status)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def _drip_forever(self):
+        # The start of a page, then a byte a second, until the browser goes away.
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", "100000000")
+        self.end_headers()
+        try:
+            self.wfile.write(b"<!doctype html><html><body><p>Bez konca")
+            while not self.server.stopping.wait(1.0):
+                self.wfile.write(b".")
+                self.wfile.flush()
+        except OSError:
+            pass
+        self.close_connection = True
+
+
+class BenchServer(PageServer):
+    """The harness's server with the pages above; `refused_url` names a port nobody answers on."""
+
+    def __init__(self):
+        super().__init__()
+        self.RequestHandlerClass = _BenchHandler
+        # A socket bound and never listening: connections to its port are refused, and no
+        # other program can take the port while it is held.
+        self._closed_port = socket.socket()
+        self._closed_port.bind(("127.0.0.1", 0))
+
+    def page_url(self, n, kind):
+        if kind == "refused":
+            return f"http://127.0.0.1:{self._closed_port.getsockname()[1]}/p/{n}/refused"
+        return self.url(f"/p/{n}/{kind}")
+
+    def page_requests(self):
+        """The requests for pages (not their resources), as (time, n, kind)."""
+        found = []
+        for request in self.requests():
+            parts = request.path.strip("/").split("/")
+            if parts[0] == "p" and len(parts) == 3:
+                found.append((request.time, int(parts[1]), parts[2]))
+        return found
+
+    def load_times(self):
+        """{n: time} of each page's onload beacon."""
+        times = {}
+        for request in self.requests():
+            parts = request.path.strip("/").split("/")
+            if parts[0] == "loaded" and len(parts) == 2:
+                times.setdefault(int(parts[1]), request.time)
+        return times
+
+    def stray_requests(self):
+        """Requests for nothing any page of ours links to (a pop-up's target, say)."""
+        known = ("p", "r", "loaded", "favicon.ico")
+        return [r for r in self.requests() if r.path.strip("/").split("/")[0] not in known]
+
+    def __exit__(self, *exc):
+        super().__exit__(*exc)
+        self._closed_port.close()
+
+
+def link_list(urls):
+    """linki.ini bytes for the given addresses, starting at the first."""
+    links = b"".join(b"%d=%s\r\n" % (i, url.encode()) for i, url in enumerate(urls))
+    return b"[info]\r\nrazem=%d\r\nostatni=0\r\n[linki]\r\n" % (len(urls) - 1) + links

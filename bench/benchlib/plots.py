@@ -1,0 +1,57 @@
+"""PNG plots of the results with gnuplot; each returns the plot's file name in bench/, or
+None when gnuplot is missing (the figures are in the tables all the same)."""
+
+import shutil
+import subprocess
+
+from benchlib.report import BENCH, RESULTS
+
+_TERMINAL = "set terminal pngcairo size 900,420 font 'DejaVu Sans,10'\n"
+
+
+def _plot(name, script):
+    if shutil.which("gnuplot") is None:
+        print("gnuplot is missing: no plot", name)
+        return None
+    subprocess.run(["gnuplot"], input=_TERMINAL + f"set output '{BENCH / name}'\n" + script, text=True, check=True)
+    return name
+
+
+def walk_memory():
+    """PSS and RSS of the process trees over the 100-page walk, Project1 and the floor."""
+    return _plot(
+        "memory-walk.png",
+        f"""set title 'Memory of the whole process tree over a walk at the fast pace'
+set xlabel 'pages shown'; set ylabel 'MiB'; set key top left; set grid
+plot '{RESULTS / "memory-project1.dat"}' using 1:3 with linespoints pt 7 ps 0.5 title 'Project1 PSS', \\
+     '{RESULTS / "memory-project1.dat"}' using 1:2 with lines dt 2 title 'Project1 RSS', \\
+     '{RESULTS / "memory-floor.dat"}' using 1:3 with linespoints pt 6 ps 0.5 title 'floor PSS', \\
+     '{RESULTS / "memory-floor.dat"}' using 1:2 with lines dt 3 title 'floor RSS'
+""",
+    )
+
+
+def interval_errors():
+    """Histogram of the visit-step interval errors against 5000 ms, program and server side."""
+    return _plot(
+        "interval-errors.png",
+        f"""set title 'Visit step intervals at the fast pace: error against 5000 ms'
+set xlabel 'error (ms)'; set ylabel 'steps'; set grid; set style fill solid 0.5
+bin(x) = 0.5 * floor(x / 0.5 + 0.5)
+set boxwidth 0.22
+plot '{RESULTS / "timer-program.dat"}' using (bin($2) - 0.12):(1) smooth frequency with boxes title 'program (uprobe on the step)', \\
+     '{RESULTS / "timer-server.dat"}' using (bin($2) + 0.12):(1) smooth frequency with boxes title 'server (request arrival)'
+""",
+    )
+
+
+def soak_memory():
+    return _plot(
+        "soak-memory.png",
+        f"""set title 'Memory of the whole process tree over the long walk'
+set xlabel 'minutes'; set ylabel 'MiB'; set y2label 'processes'; set y2tics; set key top left; set grid
+plot '{RESULTS / "soak-memory.dat"}' using ($1/60):5 with lines lw 2 title 'PSS', \\
+     '{RESULTS / "soak-memory.dat"}' using ($1/60):4 with lines dt 2 title 'RSS', \\
+     '{RESULTS / "soak-memory.dat"}' using ($1/60):6 axes x1y2 with steps title 'processes'
+""",
+    )

@@ -1,0 +1,59 @@
+"""Results: each benchmark writes its own section (bench/results/<name>.md) and its data
+(bench/results/*.dat); bench/results.md is the machine's description followed by every
+section there is, in a fixed order, so a benchmark run alone keeps the others' figures."""
+
+import statistics
+from pathlib import Path
+
+from benchlib import machine
+
+BENCH = Path(__file__).resolve().parents[1]
+RESULTS = BENCH / "results"
+ORDER = ["startup", "timer", "memory", "idle", "linklist", "soak"]
+
+
+def write_section(name, text):
+    RESULTS.mkdir(exist_ok=True)
+    (RESULTS / f"{name}.md").write_text(text.rstrip() + "\n")
+    assemble()
+
+
+def write_data(name, header, rows):
+    RESULTS.mkdir(exist_ok=True)
+    lines = ["# " + header] + [" ".join(_cell(value) for value in row) for row in rows]
+    path = RESULTS / name
+    path.write_text("\n".join(lines) + "\n")
+    return path
+
+
+def _cell(value):
+    return f"{value:.6f}" if isinstance(value, float) else str(value)
+
+
+def assemble():
+    machine_file = RESULTS / "machine.md"
+    head = machine_file.read_text() if machine_file.exists() else ""
+    sections = [(RESULTS / f"{name}.md").read_text() for name in ORDER if (RESULTS / f"{name}.md").exists()]
+    text = "# Benchmark results\n\nWritten by `bash bench/run.sh` and `bash bench/soak.sh`.\n\n" + head
+    (BENCH / "results.md").write_text(text + "\n" + "\n".join(sections))
+
+
+def record_machine():
+    RESULTS.mkdir(exist_ok=True)
+    (RESULTS / "machine.md").write_text(machine.markdown())
+
+
+def table(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(str(cell) for cell in row) + " |" for row in rows]
+    return "\n".join(lines) + "\n"
+
+
+def error_summary(errors_ms):
+    """(median of |error|, max of |error|, median signed error) in ms."""
+    absolute = [abs(e) for e in errors_ms]
+    return statistics.median(absolute), max(absolute), statistics.median(errors_ms)
+
+
+def ms(value):
+    return f"{value:.1f} ms"

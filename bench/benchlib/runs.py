@@ -1,0 +1,103 @@
+"""One benchmark session: the harness's virtual display and a page server of ours, and in
+it Project1 (from a folder of its own beside its linki.ini, as the e2e tests start it) or
+the floor program, each with a fresh home folder."""
+
+import contextlib
+import os
+import time
+from pathlib import Path
+
+from benchlib.pages import BenchServer, link_list
+from benchlib.steps import StepProbe
+from harness.case import MAIN_WINDOW_TITLE, SPEED_UP_BUTTON
+from harness.desktop import Desktop
+from harness.display import VirtualDisplay
+from harness.program import Program, ProgramFolder
+
+WINDOW_TIMEOUT = 20
+
+
+def build_folder():
+    return Path(os.environ.get("BENCH_BUILD", Path(__file__).resolve().parents[2] / "build-bench"))
+
+
+class Run:
+    """A started program: its process, the monotonic time it was started at, its folder."""
+
+    def __init__(self, program, folder, started_at, probe=None):
+        self.program = program
+        self.folder = folder
+        self.started_at = started_at
+        self.probe = probe
+
+    @property
+    def pid(self):
+        return self.program.pid
+
+    def step_times(self):
+        return self.probe.times() if self.probe else []
+
+    def stop(self):
+        """Ends the program and removes its folder; a second call does nothing."""
+        if self.probe:
+            self.probe.close()
+            self.probe = None
+        if self.folder is not None:
+            self.program.stop()
+            self.folder.cleanup()
+            self.folder = None
+
+
+class _FloorProgram(Program):
+    def __init__(self, folder, display_name, arguments):
+        super().__init__(folder, display_name)
+        self._command = [str(build_folder() / "bench" / "Floor"), *arguments]
+
+
+class Session:
+    def __init__(self):
+        os.environ.setdefault("PROJECT1", str(build_folder() / "Project1"))
+        self._stack = contextlib.ExitStack()
+
+    def __enter__(self):
+        self.display = self._stack.enter_context(VirtualDisplay())
+        self.server = self._stack.enter_context(BenchServer())
+        self.desktop = Desktop(self.display.name)
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+    def _started(self, program, folder, probe_steps):
+        started_at = time.monotonic()
+        program.start()
+        probe = StepProbe(folder.executable, program.pid) if probe_steps and StepProbe.available() else None
+        run = Run(program, folder, started_at, probe)
+        self._stack.callback(run.stop)
+        return run
+
+    def start_project1(self, urls, probe_steps=False):
+        folder = ProgramFolder()
+        folder.write_link_list(link_list(urls))
+        return self._started(Program(folder, self.display.name), folder, probe_steps)
+
+    def start_floor(self, urls, switches=()):
+        folder = ProgramFolder()
+        return self._started(_FloorProgram(folder, self.display.name, [*switches, *urls]), folder, False)
+
+    def speed_up(self):
+        """Clicks "Jeszcze szybciej >>" in Project1's window; the monotonic time of the click."""
+        window = self.desktop.wait_for_window(MAIN_WINDOW_TITLE, WINDOW_TIMEOUT)
+        if window is None:
+            raise RuntimeError("Project1's window did not show")
+        x, y, _, _ = self.desktop.geometry(window)
+        left, top, width, height = SPEED_UP_BUTTON
+        clicked_at = time.monotonic()
+        self.desktop.click(x + left + width // 2, y + top + height // 2)
+        return clicked_at
+
+    def wait_for_pages(self, count, timeout):
+        deadline = time.monotonic() + timeout
+        while len(self.server.page_requests()) < count and time.monotonic() < deadline:
+            time.sleep(0.01)
+        return self.server.page_requests()

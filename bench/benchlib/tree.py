@@ -1,0 +1,72 @@
+"""What the whole process tree of a program holds and uses: resident and proportional set
+size from /proc/<pid>/smaps_rollup, CPU time from /proc/<pid>/stat, summed over the program
+and every process it started (web and network processes, bwrap, xdg-dbus-proxy)."""
+
+import os
+from dataclasses import dataclass
+from pathlib import Path
+
+from harness.memory import process_tree
+
+_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+@dataclass(frozen=True)
+class Memory:
+    rss_mib: float
+    pss_mib: float
+    processes: int
+    by_name: dict  # name -> (rss MiB, pss MiB)
+
+
+def _name(pid):
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return "?"
+
+
+def _rollup_kib(pid):
+    values = {"Rss": 0, "Pss": 0}
+    try:
+        for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+            key = line.split(":", 1)[0]
+            if key in values:
+                values[key] = int(line.split()[1])
+    except OSError:
+        pass
+    return values["Rss"], values["Pss"]
+
+
+def tree_memory(pid):
+    by_name = {}
+    rss = pss = 0
+    tree = process_tree(pid)
+    for member in tree:
+        member_rss, member_pss = _rollup_kib(member)
+        rss += member_rss
+        pss += member_pss
+        name = _name(member)
+        old = by_name.get(name, (0.0, 0.0))
+        by_name[name] = (old[0] + member_rss / 1024, old[1] + member_pss / 1024)
+    return Memory(rss / 1024, pss / 1024, len(tree), by_name)
+
+
+def _cpu_seconds(pid):
+    try:
+        text = Path(f"/proc/{pid}/stat").read_text()
+    except OSError:
+        return 0.0
+    fields = text[text.rindex(")") + 2 :].split()
+    # utime and stime are fields 14 and 15 of stat; the list starts at field 3.
+    return (int(fields[11]) + int(fields[12])) / _TICKS
+
+
+def tree_cpu_seconds(pid):
+    """{pid: utime + stime in seconds} of each process of the tree now."""
+    return {member: _cpu_seconds(member) for member in process_tree(pid)}
+
+
+def cpu_used_between(before, after):
+    """CPU seconds the tree used between two readings; processes gone since are left out."""
+    return sum(after[p] - before.get(p, 0.0) for p in after)

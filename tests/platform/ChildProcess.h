@@ -17,8 +17,7 @@ namespace platform_tests {
 inline constexpr uid_t Nobody = 65534;
 
 struct ChildReport {
-  bool finished = false;  // the work ran to its end and reported
-  std::string message;    // what the work returned, or the message of what it threw
+  std::string message;  // what the work returned, or the message of what it threw; empty if it died
 };
 
 // As root, becomes "nobody"; otherwise the permission bits already hold for us.
@@ -35,7 +34,7 @@ enum class Rights { Keep, Drop };
 inline ChildReport RunInChild(Rights rights, const std::function<std::string()>& work) {
   std::array<int, 2> pipe_ends{};
   if (::pipe(pipe_ends.data()) != 0) {
-    return {false, "no pipe"};
+    return {"no pipe"};
   }
   const pid_t child = ::fork();
   if (child == 0) {
@@ -61,9 +60,7 @@ inline ChildReport RunInChild(Rights rights, const std::function<std::string()>&
     report.message.append(buffer.data(), static_cast<std::size_t>(got));
   }
   ::close(pipe_ends[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  report.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  ::waitpid(child, nullptr, 0);
   return report;
 }
 

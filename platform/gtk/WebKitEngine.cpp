@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
-// A page process that has not begun the next load by then is stuck in the page's script.
+// A page process that has not begun the next load by then is held by the page's script.
 constexpr unsigned kStuckAfterMs = 1000;
 
 GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
@@ -43,18 +43,22 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
 
 }  // namespace
 
+// The web view and what it is doing for the latest visit.
 struct WebKitEngine::View {
+  // Sent: the request is on its way, and what ends meanwhile is the load it replaces.
+  enum class Load { Sent, Started, Ended };
+
   explicit View(TWebBrowser_V1& browser);
   ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
-  void Visit(const std::string& address);
-  void Load();
+  void Visit(const std::string& next_address);
+  void Send();
   // Hands a progress to the control once per change.
   void Report(int progress);
-  void LoadStarted();
-  void LoadEnded();
+  void Started();
+  void Ended();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
   // A page whose script never yields (alert() in a loop, an endless loop) keeps its process
   // from starting the next load: past a deadline the process is replaced.
@@ -75,8 +79,8 @@ struct WebKitEngine::View {
   GObjectPtr<WebKitWebView> web_view;
   std::optional<int> last_progress;
   std::string address;      // of the latest visit
-  bool ended = true;        // the latest visit's load has finished or failed
-  bool sent_again = false;  // the latest visit's load has been sent a second time
+  Load load = Load::Ended;  // of the latest visit
+  bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
   sigc::connection stuck_watch;
   sigc::connection send_again;
@@ -90,20 +94,17 @@ void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec
 
 void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEvent event, View* view) {
   if (event == WEBKIT_LOAD_STARTED) {
-    view->LoadStarted();
+    view->Started();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
     view->page_shown = true;
   } else if (event == WEBKIT_LOAD_FINISHED) {
-    view->LoadEnded();
+    view->Ended();
   }
 }
 
 gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* /*web_view*/, WebKitLoadEvent /*event*/,
-                                          char* /*uri*/, GError* error, View* view) {
-  // A cancelled load is the one a new visit replaces, not the new visit's.
-  if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
-    view->LoadEnded();
-  }
+                                          char* /*uri*/, GError* /*error*/, View* view) {
+  view->Ended();
   return FALSE;  // WebKit shows its error page
 }
 
@@ -134,15 +135,15 @@ WebKitEngine::View::~View() {
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
-  Load();
+  Send();
   // Before the first page there is no page script that could hold the process.
   if (page_shown) {
     stuck_watch = Glib::signal_timeout().connect([this] { return ReplaceStuckProcess(); }, kStuckAfterMs);
   }
 }
 
-void WebKitEngine::View::Load() {
-  ended = false;
+void WebKitEngine::View::Send() {
+  load = Load::Sent;
   stuck_watch.disconnect();
   GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
   webkit_web_view_load_request(web_view.get(), request.get());
@@ -156,11 +157,16 @@ void WebKitEngine::View::Report(int progress) {
   control.ProgressChanged(progress, kProgressMax);
 }
 
-void WebKitEngine::View::LoadStarted() { stuck_watch.disconnect(); }
-
-void WebKitEngine::View::LoadEnded() {
-  ended = true;
+void WebKitEngine::View::Started() {
+  load = Load::Started;
   stuck_watch.disconnect();
+}
+
+void WebKitEngine::View::Ended() {
+  if (load != Load::Started) {
+    return;  // the end of the load this visit replaced
+  }
+  load = Load::Ended;
   Report(kLoadEnded);
 }
 
@@ -170,18 +176,18 @@ bool WebKitEngine::View::ReplaceStuckProcess() {
             << std::flush;
   sent_again = true;
   webkit_web_view_terminate_web_process(web_view.get());
-  Load();
+  Send();
   return false;  // once per visit
 }
 
 bool WebKitEngine::View::SendAgainOnce() {
-  if (ended || sent_again) {
+  if (load == Load::Ended || sent_again) {
     return false;
   }
   sent_again = true;
   // Not from inside WebKit's own notice of the ended process.
   send_again = Glib::signal_idle().connect([this] {
-    Load();
+    Send();
     return false;
   });
   return true;
@@ -192,13 +198,14 @@ void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) 
   const bool ended_before_any_page = !page_shown;
   page_shown = false;
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-    return;  // we stopped it, said why, and sent the load again
+    return;  // we stopped it, said why, and sent the request again
   }
   std::cerr << "Project1: the web page's process " << TerminationCause(reason) << "; ";
   if (SendAgainOnce()) {
     std::cerr << address << " is sent to a new one.\n";
   } else {
     std::cerr << "the next address goes to a new one.\n";
+    load = Load::Ended;
     Report(kLoadEnded);
   }
   if (ended_before_any_page && reason == WEBKIT_WEB_PROCESS_CRASHED) {

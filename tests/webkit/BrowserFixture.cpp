@@ -31,4 +31,9 @@ bool BrowserFixture::LoadEnds(std::chrono::milliseconds limit) {
   return RunLoopUntil([&] { return !progress.empty() && progress.back() == -1; }, limit);
 }
 
+bool BrowserFixture::PageLoads(std::chrono::milliseconds limit) {
+  return RunLoopUntil(
+      [&] { return progress.size() >= 2 && progress.end()[-2] == 100 && progress.back() == -1; }, limit);
+}
+
 }  // namespace webkit_tests

@@ -28,7 +28,10 @@ class BrowserFixture : public testing::Test {
   // Navigates and expects the engine to accept the address.
   void Visit(const std::string& address);
   [[nodiscard]] bool ServerSees(const std::string& path, int times = 1, std::chrono::milliseconds limit = 3s);
+  // The latest progress reported is -1: a load has ended.
   [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
+  // The progress reported ends with 100 and then -1: a page has loaded whole.
+  [[nodiscard]] bool PageLoads(std::chrono::milliseconds limit = 3s);
 
   // First, for the widgets below need GTK.
   const bool display_ready = (RequireDisplay(), true);

@@ -73,7 +73,8 @@ TEST_P(HostilePageTest, DoesNotHoldUpTheNextVisit) {
   Visit(server.Url("/next"));
 
   EXPECT_TRUE(ServerSees("/next", 1, 2s));
-  EXPECT_TRUE(LoadEnds());
+  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
+  EXPECT_EQ(std::ranges::count(progress, -1), 1) << "the end of the hostile page's load was reported too";
   EXPECT_EQ(server.CountOf("/pop-up"), 0);
   EXPECT_THAT(DownloadedFiles(), testing::IsEmpty());
 }
@@ -140,7 +141,7 @@ TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
   server.Put("/first", Page::Html("first"));
   server.Put("/next", Page::Html("next"));
   Visit(server.Url("/first"));
-  ASSERT_TRUE(LoadEnds());
+  ASSERT_TRUE(PageLoads());
   const auto page_processes = DescendantsNamed("WebKitWebProces");
   ASSERT_FALSE(page_processes.empty());
 
@@ -157,7 +158,7 @@ TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
   progress.clear();
   Visit(server.Url("/next"));
   const bool seen = ServerSees("/next");
-  const bool ended = LoadEnds();
+  const bool ended = PageLoads();
   const auto said = testing::internal::GetCapturedStderr();
 
   EXPECT_TRUE(seen);

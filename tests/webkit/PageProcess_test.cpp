@@ -54,7 +54,7 @@ std::array<int, 3> MiddleColour(cairo_surface_t* surface) {
 TEST_F(PageProcessTest, PagesRunInsideTheBubblewrapSandbox) {
   server.Put("/page", Page::Html("page"));
   Visit(server.Url("/page"));
-  ASSERT_TRUE(LoadEnds());
+  ASSERT_TRUE(PageLoads());
 
   const auto page_processes = DescendantsNamed("WebKitWebProces");
 
@@ -67,7 +67,7 @@ TEST_F(PageProcessTest, PagesRunInsideTheBubblewrapSandbox) {
 TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {
   server.Put("/green", Page::Html("<body style='margin: 0; background: rgb(0, 128, 0)'></body>"));
   Visit(server.Url("/green"));
-  ASSERT_TRUE(LoadEnds());
+  ASSERT_TRUE(PageLoads());
 
   Snapshot snapshot;
   webkit_web_view_get_snapshot(WebKitViewIn(engine->Widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE,

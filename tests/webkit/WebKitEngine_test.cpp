@@ -72,7 +72,7 @@ TEST_F(WebKitEngineTest, EveryVisitReachesTheServerDespiteCacheHeaders) {
   for (const auto* path : {"/a", "/a", "/b", "/a"}) {
     progress.clear();
     Visit(server.Url(path));
-    ASSERT_TRUE(LoadEnds()) << path;
+    ASSERT_TRUE(PageLoads()) << path;
   }
 
   EXPECT_EQ(server.CountOf("/a"), 3);
@@ -84,7 +84,7 @@ TEST_F(WebKitEngineTest, CookiesOutliveTheEngineInTheUserDataFolder) {
   server.Put("/set", Page::Html("set", {"Set-Cookie: visitor=wojtek; Max-Age=86400; Path=/"}));
   server.Put("/echo", Page::Html("echo"));
   Visit(server.Url("/set"));
-  ASSERT_TRUE(LoadEnds());
+  ASSERT_TRUE(PageLoads());
 
   window.remove();
   engine = std::make_unique<platform::WebKitEngine>(browser);

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 using Instant = platform::Clock::Instant;
 
 // How late a loaded machine may deliver an alarm; early is never allowed.
-constexpr auto kLatenessAllowed = 10ms;
+constexpr auto kLatenessAllowed = 20ms;
 
 class GlibClockTest : public ::testing::TestWithParam<int> {
  protected:

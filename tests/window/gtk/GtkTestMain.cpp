@@ -31,7 +31,7 @@ std::filesystem::path MakeTemporaryHome() {
   return home;
 }
 
-int RunOnOwnDisplay(int argc, char** argv) {
+int RunOnOwnDisplay() {
   const std::filesystem::path home = MakeTemporaryHome();
   int result = 1;
   {
@@ -42,8 +42,6 @@ int RunOnOwnDisplay(int argc, char** argv) {
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     std::setlocale(LC_ALL, "");
     const Gtk::Main gtk(true);
-    (void)argc;
-    (void)argv;
     result = RUN_ALL_TESTS();
   }
   std::error_code ignored;
@@ -59,7 +57,7 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
   }
   try {
-    return RunOnOwnDisplay(argc, argv);
+    return RunOnOwnDisplay();
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;

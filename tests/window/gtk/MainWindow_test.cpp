@@ -3,9 +3,12 @@
 // screenshot of the window on a page from a server of the test's own.
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/stylecontext.h>
 #include <gtkmm/window.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,7 @@
 #include "linkstore/LinkStore.h"
 #include "platform/Application.h"
 #include "platform/ExecutablePath.h"
+#include "platform/gtk/FormStyle.h"
 #include "platform/gtk/GlibClock.h"
 #include "platform/gtk/GtkToolkit.h"
 #include "support/RecordingDialogs.h"
@@ -52,10 +56,15 @@ struct Expected {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() {
-    std::ofstream(linkstore::LinkListPath(), std::ios::binary)
-        << "[info]\nrazem=2\nostatni=0\n[linki]\n0=" << server.Url("/first")
-        << "\n1=" << server.Url("/second") << "\n2=" << server.Url("/third") << "\n";
+  // A list of "/first", "/second", "/third" and then `extraLinks` long addresses.
+  explicit MainWindowTest(int extraLinks = 0) {
+    std::ofstream list(linkstore::LinkListPath(), std::ios::binary);
+    list << "[info]\nrazem=" << 2 + extraLinks << "\nostatni=0\n[linki]\n0=" << server.Url("/first")
+         << "\n1=" << server.Url("/second") << "\n2=" << server.Url("/third") << "\n";
+    for (int i = 3; i < 3 + extraLinks; ++i) {
+      list << i << "=" << server.Url("/" + std::string(120, 'x') + std::to_string(i)) << "\n";
+    }
+    list.close();
     form = std::make_unique<window::TForm1>(application, toolkit, random);
     platform::GtkToolkit::Show(*form);
   }
@@ -124,6 +133,14 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<window::TForm1> form;
 };
 
+// The font size of a widget's style in pixels on its screen.
+int FontPixels(Gtk::Widget& widget) {
+  const Pango::FontDescription font = widget.get_style_context()->get_font();
+  const double size = static_cast<double>(font.get_size()) / PANGO_SCALE;
+  const double dpi = widget.get_screen()->get_resolution();
+  return static_cast<int>(std::lround(font.get_size_is_absolute() ? size : size * dpi / 72.0));
+}
+
 const std::vector<Expected> DesignedPlaces{
     {"Panel1", {0, 0, 864, 33}},          {"Edit1", {8, 8, 361, 21}},        {"Button1", {616, 8, 107, 17}},
     {"Gauge1", {760, 8, 100, 12}},        {"StatusBar1", {0, 501, 864, 19}}, {"Memo1", {672, 33, 192, 468}},
@@ -156,8 +173,60 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsPlaceInTheDesignedWindow) {
   EXPECT_EQ(captions[0]->get_text(), "Jeszcze szybciej >>");
   EXPECT_GT(captionWidth, 60);
   EXPECT_LE(captionWidth, 107 - 2);
+
+  // The form's font: "MS Sans Serif" where installed, else the desktop's, 11 pixels high.
+  const Pango::FontDescription font = Widget("Edit1").get_style_context()->get_font();
+  EXPECT_EQ(font.get_family(), platform::InstalledFamilyOr("MS Sans Serif"));
+  EXPECT_EQ(FontPixels(Widget("Edit1")), 11);
   EXPECT_EQ(server.Requests(), std::vector<std::string>({"/first"}));
   EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// A long list with addresses longer than the memo is wide changes no size.
+class LongListWindowTest : public MainWindowTest {
+ public:
+  LongListWindowTest() : MainWindowTest(400) {}
+};
+
+TEST_F(LongListWindowTest, TheMemoKeepsItsSizeWhateverItHolds) {
+  ASSERT_TRUE(WaitForFirstPage());
+  ASSERT_TRUE(WaitForLayout());
+  EXPECT_EQ(form->Memo1.Lines.Count(), 404U);
+  EXPECT_EQ(PlaceInParent(Widget("Memo1")), TRect(672, 33, 192, 468));
+  EXPECT_EQ(TRect(0, 0, Window().get_allocated_width(), Window().get_allocated_height()),
+            TRect(0, 0, 864, 520));
+}
+
+// The desktop's text scaling at 144 dpi, set before the window is made.
+class DesktopAt144Dpi {
+ public:
+  DesktopAt144Dpi() : settings_(Gtk::Settings::get_default()), before_(settings_->property_gtk_xft_dpi()) {
+    settings_->property_gtk_xft_dpi() = 144 * 1024;
+  }
+  ~DesktopAt144Dpi() { settings_->property_gtk_xft_dpi() = before_; }
+  DesktopAt144Dpi(const DesktopAt144Dpi&) = delete;
+  DesktopAt144Dpi& operator=(const DesktopAt144Dpi&) = delete;
+
+ private:
+  Glib::RefPtr<Gtk::Settings> settings_;
+  int before_;
+};
+
+class ScaledWindowTest : public DesktopAt144Dpi, public MainWindowTest {};
+
+TEST_F(ScaledWindowTest, TheWindowAndEveryControlGrowWithTheDesktopsTextScaling) {
+  ASSERT_TRUE(WaitForFirstPage());
+  ASSERT_TRUE(WaitForLayout());
+  EXPECT_EQ(TRect(0, 0, Window().get_allocated_width(), Window().get_allocated_height()),
+            TRect(0, 0, 1296, 780));
+  ExpectPlaces({{"Panel1", {0, 0, 1296, 49}},
+                {"Edit1", {12, 12, 541, 31}},
+                {"Button1", {924, 12, 160, 25}},
+                {"Gauge1", {1140, 12, 150, 18}},
+                {"StatusBar1", {0, 752, 1296, 28}},
+                {"Memo1", {1008, 49, 288, 703}},
+                {"WebBrowser_V11", {0, 49, 1008, 703}}});
+  EXPECT_EQ(FontPixels(Widget("Edit1")), 16) << "the form's font grows too";
 }
 
 TEST_F(MainWindowTest, AtTwiceTheWidthTheBrowserWidensAndTheStripStays) {

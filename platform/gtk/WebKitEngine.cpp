@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 
@@ -17,8 +18,14 @@ namespace {
 
 constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 // A page process that has not begun the next load by then is held by the page's script.
-constexpr unsigned kStuckAfterMs = 1000;
+constexpr milliseconds kStuckAfter{200};
+// A page that asked for a dialog this recently is asking in a loop, and its process will
+// not take the next load.
+constexpr milliseconds kDialogsInALoop{250};
 
 GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
   auto* widget = webkit_web_view_new_with_context(context);
@@ -61,11 +68,14 @@ struct WebKitEngine::View {
   void Ended();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
   // A page whose script never yields (alert() in a loop, an endless loop) keeps its process
-  // from starting the next load: past a deadline the process is replaced.
-  bool ReplaceStuckProcess();
+  // from starting the next load: such a process is replaced and the request sent again.
+  [[nodiscard]] bool AsksForDialogsInALoop() const;
+  void WatchForStuckProcess();
+  void ReplaceStuckProcess();
   // A load sent to a process that then ended is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
+  static gboolean OnScriptDialog(WebKitWebView* web_view, WebKitScriptDialog* dialog, View* view);
   static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, View* view);
   static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, View* view);
   static gboolean OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent event, char* uri, GError* error,
@@ -82,9 +92,16 @@ struct WebKitEngine::View {
   Load load = Load::Ended;  // of the latest visit
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
+  std::optional<Clock::time_point> last_dialog;
   sigc::connection stuck_watch;
   sigc::connection send_again;
 };
+
+gboolean WebKitEngine::View::OnScriptDialog(WebKitWebView* /*web_view*/, WebKitScriptDialog* /*dialog*/,
+                                            View* view) {
+  view->last_dialog = Clock::now();
+  return FALSE;  // the page policies answer it
+}
 
 void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
   if (webkit_web_view_is_loading(web_view)) {
@@ -114,6 +131,8 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
 }
 
 WebKitEngine::View::View(TWebBrowser_V1& browser) : control(browser), web_view(NewWebView(context.Get())) {
+  // Ahead of the handler that answers the dialog, which ends the signal.
+  g_signal_connect(web_view.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
   AnswerPagesAtOnce(web_view.get());
   g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
   g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -135,10 +154,27 @@ WebKitEngine::View::~View() {
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
+  if (AsksForDialogsInALoop()) {
+    ReplaceStuckProcess();
+    return;
+  }
   Send();
+  WatchForStuckProcess();
+}
+
+bool WebKitEngine::View::AsksForDialogsInALoop() const {
+  return page_shown && last_dialog && Clock::now() - *last_dialog < kDialogsInALoop;
+}
+
+void WebKitEngine::View::WatchForStuckProcess() {
   // Before the first page there is no page script that could hold the process.
   if (page_shown) {
-    stuck_watch = Glib::signal_timeout().connect([this] { return ReplaceStuckProcess(); }, kStuckAfterMs);
+    stuck_watch = Glib::signal_timeout().connect(
+        [this] {
+          ReplaceStuckProcess();
+          return false;
+        },
+        kStuckAfter.count());
   }
 }
 
@@ -170,14 +206,14 @@ void WebKitEngine::View::Ended() {
   Report(kLoadEnded);
 }
 
-bool WebKitEngine::View::ReplaceStuckProcess() {
+void WebKitEngine::View::ReplaceStuckProcess() {
   std::cerr << "Project1: the page before " << address
-            << " kept its process busy; the process was stopped and the address sent again.\n"
+            << " kept its process busy; the process was stopped and the address sent to a new one.\n"
             << std::flush;
-  sent_again = true;
+  sent_again = true;  // once per visit
+  last_dialog.reset();
   webkit_web_view_terminate_web_process(web_view.get());
   Send();
-  return false;  // once per visit
 }
 
 bool WebKitEngine::View::SendAgainOnce() {

@@ -72,7 +72,7 @@ TEST_P(HostilePageTest, DoesNotHoldUpTheNextVisit) {
   progress.clear();
   Visit(server.Url("/next"));
 
-  EXPECT_TRUE(ServerSees("/next", 1, 2s));
+  EXPECT_TRUE(ServerSees("/next", 1, 1s));
   EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
   EXPECT_EQ(std::ranges::count(progress, -1), 1) << "the end of the hostile page's load was reported too";
   EXPECT_EQ(server.CountOf("/pop-up"), 0);

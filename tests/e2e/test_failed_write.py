@@ -30,6 +30,9 @@ class FailedWriteTest(ProgramTestCase):
         links = b"".join(b"%d=%s\n" % (i, self.url(f"/strona/{i}")) for i in range(LAST_INDEX + 1))
         before = b"[info]\r\nrazem=%d\r\nostatni=%d\r\n[linki]\r\n" % (LAST_INDEX, FIRST_INDEX) + links
         self.folder.write_link_list(before)
+        link_list = self.folder.folder / "linki.ini"
+        # Neither the folder nor the file may be written: a read-only file is never replaced.
+        link_list.chmod(0o444)
         self.folder.folder.chmod(0o555)
         self.start_program(uid=uid)
         self.wait_for_requests(1, timeout=20)
@@ -43,6 +46,7 @@ class FailedWriteTest(ProgramTestCase):
         self.dismiss_box(error_box)
 
         self.folder.folder.chmod(0o777)
+        link_list.chmod(0o666)
         self.request_close()
         self.assert_exits_with(0)
         next_index = FIRST_INDEX + len(self.server.requests())

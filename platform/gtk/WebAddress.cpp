@@ -44,12 +44,24 @@ bool NeedsHost(const char* scheme) {
 
 }  // namespace
 
+std::string ValidText(std::string_view text) {
+  g_autofree char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  return valid;
+}
+
 std::string WithDefaultScheme(std::string_view link) {
-  const auto text = Trimmed(link);
+  const auto valid = ValidText(link);
+  const auto text = Trimmed(valid);
   if (text.empty() || HasScheme(text)) {
     return std::string(text);
   }
   return "http://" + std::string(text);
+}
+
+std::string Escaped(const std::string& address) {
+  // What delimits the parts of an address stays, and so do escapes already made.
+  g_autofree char* escaped = g_uri_escape_string(address.c_str(), "!#$&'()*+,/:;=?@[]%", FALSE);
+  return escaped;
 }
 
 std::optional<std::string> WhyNotAWebAddress(const std::string& address) {

@@ -258,12 +258,12 @@ WebKitEngine::~WebKitEngine() = default;
 std::optional<std::string> WebKitEngine::Navigate(const std::string& url) {
   const auto address = WithDefaultScheme(url);
   if (auto why = WhyNotAWebAddress(address)) {
-    return "\"" + url + "\" is not a web address: " + *why;
+    return "\"" + ValidText(url) + "\" is not a web address: " + *why;
   }
   if (const auto& why = view_->context.SandboxProblem()) {
     return "Web pages cannot be shown: the web-process sandbox could not start: " + *why;
   }
-  view_->Visit(address);
+  view_->Visit(Escaped(address));
   return std::nullopt;
 }
 

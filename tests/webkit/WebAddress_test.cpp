@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Reading{"about:blank", "about:blank"},
                     Reading{"data:text/html,witaj", "data:text/html,witaj"},
                     Reading{"file:///tmp/strona.html", "file:///tmp/strona.html"},
-                    Reading{"żółw.pl/ścieżka", "http://żółw.pl/ścieżka"}, Reading{" \t ", ""}));
+                    Reading{"żółw.pl/ścieżka", "http://żółw.pl/ścieżka"},
+                    Reading{"www.example.com/\xFF\xFE", "http://www.example.com/\uFFFD\uFFFD"},
+                    Reading{" \t ", ""}));
 
 TEST(WhyNotAWebAddressTest, AcceptsWhatABrowserWouldLoad) {
   for (const char* address : {"http://www.example.com/", "http://example.com/a b", "http://żółw.pl/ścieżka",

@@ -1,8 +1,10 @@
 // The WebKit engine behind the browser control: what it loads, what it refuses, the
 // progress it reports, and what it keeps between visits and between runs.
 
+#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,11 @@ namespace {
 
 using testing::Each;
 using testing::HasSubstr;
+
+WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
+  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget.gobj()));
+  return WEBKIT_WEB_VIEW(children->data);
+}
 
 class WebKitEngineTest : public BrowserFixture {};
 
@@ -48,6 +55,45 @@ TEST_F(WebKitEngineTest, AnAddressWithoutSchemeIsLoadedAsHttp) {
   Visit(server.HostAndPort() + "/plain");
 
   EXPECT_TRUE(ServerSees("/plain"));
+}
+
+TEST_F(WebKitEngineTest, PolishLettersAndBlanksInALinkAreRequestedAsUtf8Escapes) {
+  server.Put("/ścieżka", Page::Html("ścieżka"));
+
+  Visit(server.Url("/ścieżka do żółwia?imię=Łucja"));
+
+  EXPECT_TRUE(ServerSees("/%C5%9Bcie%C5%BCka%20do%20%C5%BC%C3%B3%C5%82wia?imi%C4%99=%C5%81ucja"))
+      << testing::PrintToString(server.Requests().empty() ? "" : server.Requests().front().path);
+}
+
+// The page server stands in as the proxy, so the request names its host and stays here.
+TEST_F(WebKitEngineTest, AHostWithPolishLettersGoesAsPunycode) {
+  auto* web_view = WebKitViewIn(engine->Widget());
+  g_autoptr(WebKitNetworkProxySettings) proxy =
+      webkit_network_proxy_settings_new(("http://" + server.HostAndPort()).c_str(), nullptr);
+  webkit_website_data_manager_set_network_proxy_settings(webkit_web_view_get_website_data_manager(web_view),
+                                                         WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+
+  Visit("żółw.pl/");
+
+  EXPECT_TRUE(ServerSees("http://xn--w-uga1v8h.pl/")) << testing::PrintToString(server.Requests().size());
+}
+
+// Bytes from linki.ini that are not UTF-8 become U+FFFD: the link is still requested.
+TEST_F(WebKitEngineTest, ALinkWithBytesThatAreNotUtf8IsStillRequested) {
+  server.Put("/strona", Page::Html("strona"));
+
+  Visit(server.HostAndPort() + "/strona\xB9");
+
+  EXPECT_TRUE(ServerSees("/strona%EF%BF%BD"));
+}
+
+TEST_F(WebKitEngineTest, ARefusalNamesTheTextAsValidUtf8) {
+  const auto refusal = engine->Navigate("http://\xB9.pl/");
+
+  ASSERT_TRUE(refusal);
+  EXPECT_TRUE(g_utf8_validate(refusal->c_str(), -1, nullptr)) << *refusal;
+  EXPECT_THAT(*refusal, HasSubstr("\"http://\uFFFD.pl/\" is not a web address"));
 }
 
 TEST_F(WebKitEngineTest, RefusesTextThatCannotBeAWebAddress) {

@@ -9,7 +9,8 @@ namespace platform {
 
 void TGauge::SetMaxValue(std::int32_t value) {
   if (value < min_) {
-    throw Exception("Value must be between 1 and " + std::to_string(std::numeric_limits<std::int32_t>::max()));
+    throw Exception("Value must be between 1 and " +
+                    std::to_string(std::numeric_limits<std::int32_t>::max()));
   }
   if (value == max_) {
     return;

@@ -7,8 +7,8 @@
 namespace window {
 
 TForm1::TForm1(platform::TApplication& application, platform::Toolkit& toolkit, platform::TRandom& random)
-    : TForm(application, "Form1"),
-      visit_{application, *this, Memo1, Timer1, Label1, Edit1, Button1, WebBrowser_V11, random} {
+    : TForm(application, "Form1"), visit_{application, *this,   Memo1,          Timer1, Label1,
+                                          Edit1,       Button1, WebBrowser_V11, random} {
   BuildLayout();
   BindEvents();
   toolkit.Realize(*this);

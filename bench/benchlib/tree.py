@@ -63,10 +63,14 @@ def _cpu_seconds(pid):
 
 
 def tree_cpu_seconds(pid):
-    """{pid: utime + stime in seconds} of each process of the tree now."""
-    return {member: _cpu_seconds(member) for member in process_tree(pid)}
+    """{pid: (name, utime + stime in seconds)} of each process of the tree now."""
+    return {member: (_name(member), _cpu_seconds(member)) for member in process_tree(pid)}
 
 
 def cpu_used_between(before, after):
-    """CPU seconds the tree used between two readings; processes gone since are left out."""
-    return sum(after[p] - before.get(p, 0.0) for p in after)
+    """{process name: CPU seconds} the tree used between two readings; processes gone since
+    are left out, processes started since count from zero."""
+    used = {}
+    for member, (name, seconds) in after.items():
+        used[name] = used.get(name, 0.0) + seconds - before.get(member, (name, 0.0))[1]
+    return used

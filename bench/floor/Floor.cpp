@@ -6,11 +6,10 @@
 //
 // The switches add, one at a time, what Project1 sets up beyond the floor, so a difference
 // between the two can be traced to its cause.
+#include <glibmm/main.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 #include <webkit2/webkit2.h>
-
-#include <glibmm/main.h>
 
 #include <cstdio>
 #include <cstring>
@@ -66,8 +65,9 @@ using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
 ObjectPtr<WebKitWebContext> NewContext(const Options& options) {
   ObjectPtr<WebKitWebContext> context;
   if (options.data) {
-    ObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
-        "base-data-directory", options.data->c_str(), "base-cache-directory", options.data->c_str(), nullptr));
+    ObjectPtr<WebKitWebsiteDataManager> manager(
+        webkit_website_data_manager_new("base-data-directory", options.data->c_str(), "base-cache-directory",
+                                        options.data->c_str(), nullptr));
     context.reset(webkit_web_context_new_with_website_data_manager(manager.get()));
   } else {
     context.reset(webkit_web_context_new());

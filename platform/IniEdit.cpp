@@ -13,6 +13,7 @@ struct Place {
   std::size_t begin = 0;
   std::size_t end = 0;  // equal to begin for an insertion
   bool needs_line_end_before = false;
+  std::string_view line_end;  // the end of the line an insertion follows, if it has one
 };
 
 std::size_t OffsetOf(std::string_view text, std::string_view part) {
@@ -56,12 +57,13 @@ SectionScan Scan(std::string_view text, std::string_view section, std::string_vi
       inside = ini::SameName(meaning.name, section);
     } else if (inside && meaning.kind == ini::LineKind::Key && ini::SameName(meaning.name, key)) {
       const std::size_t begin = OffsetOf(text, meaning.value);
-      scan.value = Place{begin, begin + meaning.value.size()};
+      scan.value = Place{.begin = begin, .end = begin + meaning.value.size()};
       return scan;
     }
     if (inside && !IsBlank(line.content)) {
       const std::size_t after = OffsetAfter(text, line);
-      scan.after_last_line = Place{after, after, line.end.empty()};
+      scan.after_last_line = Place{
+          .begin = after, .end = after, .needs_line_end_before = line.end.empty(), .line_end = line.end};
     }
   }
   return scan;
@@ -78,11 +80,14 @@ std::string WithIniValue(std::string_view text, std::string_view section, std::s
     return Splice(text, *scan.value, value);
   }
   if (scan.after_last_line) {
+    // The new line ends as the line before it does: in a text of mixed line ends, a CR
+    // put before a following LF would join the two into one CRLF and swallow a line.
     const Place& place = *scan.after_last_line;
-    return Splice(text, place, place.needs_line_end_before ? line_end + key_line : key_line + line_end);
+    const std::string own_end = place.line_end.empty() ? line_end : std::string(place.line_end);
+    return Splice(text, place, place.needs_line_end_before ? line_end + key_line : key_line + own_end);
   }
   const std::string opening = scan.text_ends_open ? line_end : "";
-  return Splice(text, Place{text.size(), text.size()},
+  return Splice(text, Place{.begin = text.size(), .end = text.size()},
                 opening + "[" + std::string(section) + "]" + line_end + key_line + line_end);
 }
 

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"IntoFirstOfRepeatedSections", "[info]\nrazem=1\n[x]\n[info]\nostatni=9\n",
              "[info]\nrazem=1\nostatni=4\n[x]\n[info]\nostatni=9\n"},
         Edit{"CommentIsNoKey", "[info]\n;ostatni=1\n", "[info]\n;ostatni=1\nostatni=4\n"},
-        Edit{"KeyBeforeAnySectionIsNoKey", "ostatni=1\n[info]\n", "ostatni=1\n[info]\nostatni=4\n"}),
+        Edit{"KeyBeforeAnySectionIsNoKey", "ostatni=1\n[info]\n", "ostatni=1\n[info]\nostatni=4\n"},
+        Edit{"MixedLineEndsKeepTheBlankLine", "a\r[info]\nrazem=1\r\n\n[linki]\n",
+             "a\r[info]\nrazem=1\r\nostatni=4\r\n\n[linki]\n"}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(

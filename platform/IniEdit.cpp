@@ -14,6 +14,8 @@ struct Place {
   std::size_t end = 0;  // equal to begin for an insertion
   bool needs_line_end_before = false;
   std::string_view line_end;  // the end of the line an insertion follows, if it has one
+
+  static Place Span(std::size_t begin, std::size_t end) { return {begin, end, false, {}}; }
 };
 
 std::size_t OffsetOf(std::string_view text, std::string_view part) {
@@ -57,7 +59,7 @@ SectionScan Scan(std::string_view text, std::string_view section, std::string_vi
       inside = ini::SameName(meaning.name, section);
     } else if (inside && meaning.kind == ini::LineKind::Key && ini::SameName(meaning.name, key)) {
       const std::size_t begin = OffsetOf(text, meaning.value);
-      scan.value = Place{.begin = begin, .end = begin + meaning.value.size()};
+      scan.value = Place::Span(begin, begin + meaning.value.size());
       return scan;
     }
     if (inside && !IsBlank(line.content)) {
@@ -87,7 +89,7 @@ std::string WithIniValue(std::string_view text, std::string_view section, std::s
     return Splice(text, place, place.needs_line_end_before ? line_end + key_line : key_line + own_end);
   }
   const std::string opening = scan.text_ends_open ? line_end : "";
-  return Splice(text, Place{.begin = text.size(), .end = text.size()},
+  return Splice(text, Place::Span(text.size(), text.size()),
                 opening + "[" + std::string(section) + "]" + line_end + key_line + line_end);
 }
 

@@ -1,8 +1,9 @@
 // Floor: the least a GTK program needs to show a web page, to measure what the toolkit
 // costs on its own. A window holding one WebKit view loads the first address given; with
-// more addresses it loads the next one every 5 s, and stays on the last.
+// more addresses it loads the next one every 5 s (or --every milliseconds), and stays on
+// the last.
 //
-//   Floor [--sandbox] [--software] [--document-viewer] [--data DIR] ADDRESS...
+//   Floor [--sandbox] [--software] [--document-viewer] [--data DIR] [--every MS] ADDRESS...
 //
 // The switches add, one at a time, what Project1 sets up beyond the floor, so a difference
 // between the two can be traced to its cause.
@@ -11,24 +12,31 @@
 #include <gtkmm/window.h>
 #include <webkit2/webkit2.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr unsigned kStepMs = 5000;
-constexpr int kWidth = 864;
-constexpr int kHeight = 520;
+constexpr unsigned kFastPaceMs = 5000;
+constexpr const char* kUsage =
+    "usage: Floor [--sandbox] [--software] [--document-viewer] [--data DIR] [--every MS] ADDRESS...\n";
+// The size of Project1's browser: its window less the strip above, the list on the right
+// and the status bar below, so both views draw the same area.
+constexpr int kWidth = 672;
+constexpr int kHeight = 468;
 
 struct Options {
   bool sandbox = false;
   bool software = false;
   bool document_viewer = false;
   std::optional<std::string> data;
+  unsigned step_ms = kFastPaceMs;
   std::vector<std::string> addresses;
 };
 
@@ -44,6 +52,13 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       options.document_viewer = true;
     } else if (word == "--data" && i + 1 < argc) {
       options.data = argv[++i];
+    } else if (word == "--every" && i + 1 < argc) {
+      const std::string_view number = argv[++i];
+      const auto [end, error] =
+          std::from_chars(number.data(), number.data() + number.size(), options.step_ms);
+      if (error != std::errc() || end != number.data() + number.size() || options.step_ms == 0) {
+        return std::nullopt;
+      }
     } else if (word.starts_with("--")) {
       return std::nullopt;
     } else {
@@ -94,7 +109,7 @@ class FloorWindow : public Gtk::Window {
     show_all();
     LoadNext();
     if (addresses_.size() > 1) {
-      step_ = Glib::signal_timeout().connect([this] { return LoadNext(); }, kStepMs);
+      step_ = Glib::signal_timeout().connect([this] { return LoadNext(); }, options.step_ms);
     }
   }
   ~FloorWindow() override { step_.disconnect(); }
@@ -121,7 +136,9 @@ class FloorWindow : public Gtk::Window {
 int main(int argc, char** argv) {
   const auto options = ReadOptions(argc, argv);
   if (!options) {
-    std::fputs("usage: Floor [--sandbox] [--software] [--document-viewer] [--data DIR] ADDRESS...\n", stderr);
+    std::fputs(
+        "usage: Floor [--sandbox] [--software] [--document-viewer] [--data DIR] [--every MS] ADDRESS...\n",
+        stderr);
     return 2;
   }
   Gtk::Main gtk(true);

@@ -13,9 +13,8 @@ struct Place {
   std::size_t begin = 0;
   std::size_t end = 0;  // equal to begin for an insertion
   bool needs_line_end_before = false;
-  std::string_view line_end;  // the end of the line an insertion follows, if it has one
 
-  static Place Span(std::size_t begin, std::size_t end) { return {begin, end, false, {}}; }
+  static Place Span(std::size_t begin, std::size_t end) { return {begin, end, false}; }
 };
 
 std::size_t OffsetOf(std::string_view text, std::string_view part) {
@@ -64,8 +63,7 @@ SectionScan Scan(std::string_view text, std::string_view section, std::string_vi
     }
     if (inside && !IsBlank(line.content)) {
       const std::size_t after = OffsetAfter(text, line);
-      scan.after_last_line = Place{
-          .begin = after, .end = after, .needs_line_end_before = line.end.empty(), .line_end = line.end};
+      scan.after_last_line = Place{after, after, line.end.empty()};
     }
   }
   return scan;
@@ -82,11 +80,11 @@ std::string WithIniValue(std::string_view text, std::string_view section, std::s
     return Splice(text, *scan.value, value);
   }
   if (scan.after_last_line) {
-    // The new line ends as the line before it does: in a text of mixed line ends, a CR
-    // put before a following LF would join the two into one CRLF and swallow a line.
     const Place& place = *scan.after_last_line;
-    const std::string own_end = place.line_end.empty() ? line_end : std::string(place.line_end);
-    return Splice(text, place, place.needs_line_end_before ? line_end + key_line : key_line + own_end);
+    // A lone CR put right before an LF would join it into one CRLF and swallow that line.
+    const bool lf_follows = text.substr(place.end).starts_with('\n');
+    const std::string end = line_end == "\r" && lf_follows ? "\r\n" : line_end;
+    return Splice(text, place, place.needs_line_end_before ? line_end + key_line : key_line + end);
   }
   const std::string opening = scan.text_ends_open ? line_end : "";
   return Splice(text, Place::Span(text.size(), text.size()),

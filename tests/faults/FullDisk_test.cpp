@@ -41,8 +41,12 @@ std::vector<std::string> NotNamed(std::vector<std::string> names, const std::str
 class FullDisk : public ::testing::Test {
  protected:
   faults_tests::SmallFileSystem disk{SmallDiskOptions()};
+};
 
-  void RequireDisk() const {
+// The cases that only a real small file system can show.
+class MountedFullDisk : public FullDisk {
+ protected:
+  void SetUp() override {
     if (!disk.Mounted()) {
       GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << disk.Error();
     }
@@ -70,8 +74,7 @@ TEST_F(FullDisk, NoRoomForTheNewCopyRaisesTheErrorAndKeepsTheList) {
 }
 
 // With no file left to create beside it, the list is rewritten where it lies.
-TEST_F(FullDisk, NoNewFileButRoomInTheListStoresInPlace) {
-  RequireDisk();
+TEST_F(MountedFullDisk, NoNewFileButRoomInTheListStoresInPlace) {
   const faults_tests::ProgramFolder program(disk.Path());
   const std::string list = HandWrittenList(LastIndex, "3");
   program.WriteList(list);
@@ -90,10 +93,11 @@ struct InPlaceCase {
   bool fits;
 };
 
-class FullDiskInPlace : public FullDisk, public ::testing::WithParamInterface<InPlaceCase> {};
+void PrintTo(const InPlaceCase& c, std::ostream* out) { *out << "store " << c.next_index; }
+
+class FullDiskInPlace : public MountedFullDisk, public ::testing::WithParamInterface<InPlaceCase> {};
 
 TEST_P(FullDiskInPlace, StoresWhatFitsAndKeepsTheListOtherwise) {
-  RequireDisk();
   const faults_tests::ProgramFolder program(disk.Path());
   const std::string list = PaddedTo(HandWrittenList(LastIndex, "9"), 2 * Page);  // one byte more needs a page
   program.WriteList(list);

@@ -17,6 +17,8 @@ namespace faults_tests {
 
 class SmallFileSystem {
  public:
+  static constexpr int MaxFiles = 100000;  // far more than the small file systems hold
+
   // options: tmpfs mount options, e.g. "size=4m,nr_inodes=64".
   explicit SmallFileSystem(const std::string& options) {
     std::string name = (std::filesystem::temp_directory_path() / "small-fs-XXXXXX").string();
@@ -50,6 +52,9 @@ class SmallFileSystem {
 
   // Writes one file until the file system has no room left for a single byte more.
   void FillBlocks() const {
+    if (!mounted_) {
+      return;  // never fill the disk the folder lies on
+    }
     const std::string name = (path_ / "filler").string();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const std::string block(1 << 16, 'f');
@@ -62,7 +67,7 @@ class SmallFileSystem {
 
   // Creates empty files until the file system takes no new file.
   void FillInodes() const {
-    for (int i = 0;; ++i) {
+    for (int i = 0; mounted_ && i < MaxFiles; ++i) {
       const std::string name = (path_ / ("inode-" + std::to_string(i))).string();
       const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0) {

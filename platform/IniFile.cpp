@@ -32,12 +32,26 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   return Reader().Value(section, key).value_or(std::string(default_value));
 }
 
+// The value goes into the file as it is on disk now. Should someone save the file between
+// our read and our replace, the edit starts again from their version, so their change is
+// kept; after a few such rounds the last one replaces the file regardless.
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  const FileText current = ReadFileText(file_name_);
-  if (current.state == FileText::State::Unreadable) {
-    throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
+  constexpr int Rounds = 4;
+  for (int round = 1;; ++round) {
+    const FileVersion version = VersionOf(file_name_);
+    const FileText current = ReadFileText(file_name_);
+    if (current.state == FileText::State::Unreadable) {
+      throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
+    }
+    const std::string contents = WithIniValue(current.text, section, key, std::to_string(value));
+    if (round == Rounds) {
+      ReplaceFileContents(file_name_, contents);
+      break;
+    }
+    if (ReplaceFileContentsIfUnchanged(file_name_, contents, version)) {
+      break;
+    }
   }
-  ReplaceFileContents(file_name_, WithIniValue(current.text, section, key, std::to_string(value)));
   reader_.reset();
 }
 

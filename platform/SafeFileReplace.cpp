@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -84,35 +85,50 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
-bool WriteThroughTemp(TempFile& temp, const fs::path& target, std::string_view contents,
-                      const std::optional<struct stat>& old) {
-  const bool written = WriteAllAt(temp.file.Get(), contents, 0) && TakeOverAttributes(temp.file.Get(), old) &&
-                       ::fsync(temp.file.Get()) == 0 && temp.file.Close() &&
-                       ::rename(temp.path.c_str(), target.c_str()) == 0;
-  if (!written) {
+FileVersion VersionFrom(const std::optional<struct stat>& status) {
+  if (!status) {
+    return {};
+  }
+  return {true, status->st_dev, status->st_ino, status->st_size, status->st_mtim};
+}
+
+// The check that no one saved the file since it was read, made as late as possible.
+using StillExpected = std::function<bool(const fs::path&)>;
+
+enum class Outcome { Written, Failed, Changed };
+
+Outcome WriteThroughTemp(TempFile& temp, const fs::path& target, std::string_view contents,
+                         const std::optional<struct stat>& old, const StillExpected& unchanged) {
+  const bool ready = WriteAllAt(temp.file.Get(), contents, 0) && TakeOverAttributes(temp.file.Get(), old) &&
+                     ::fsync(temp.file.Get()) == 0 && temp.file.Close();
+  const bool current = ready && unchanged(target);
+  if (!current || ::rename(temp.path.c_str(), target.c_str()) != 0) {
     ::unlink(temp.path.c_str());
-    return false;
+    return ready && !current ? Outcome::Changed : Outcome::Failed;
   }
   SyncFolder(target.parent_path());
-  return true;
+  return Outcome::Written;
 }
 
 // For a folder that takes no new file: the old bytes are read first so that a failed
 // write can put them back, and the room for a longer text is claimed before any byte
 // is overwritten.
-bool RewriteInPlace(const fs::path& target, std::string_view contents) {
+Outcome RewriteInPlace(const fs::path& target, std::string_view contents, const StillExpected& unchanged) {
   const FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   if (!file.IsOpen()) {
-    return false;
+    return Outcome::Failed;
+  }
+  if (!unchanged(target)) {
+    return Outcome::Changed;
   }
   const auto old = ReadAll(file.Get(), MaxTextFileSize);
   if (!old) {
-    return false;
+    return Outcome::Failed;
   }
   if (contents.size() > old->size() &&
       ::posix_fallocate(file.Get(), static_cast<off_t>(old->size()),
                         static_cast<off_t>(contents.size() - old->size())) != 0) {
-    return false;
+    return Outcome::Failed;
   }
   const auto write = [&](std::string_view text) {
     return WriteAllAt(file.Get(), text, 0) && ::ftruncate(file.Get(), static_cast<off_t>(text.size())) == 0 &&
@@ -120,9 +136,9 @@ bool RewriteInPlace(const fs::path& target, std::string_view contents) {
   };
   if (!write(contents)) {
     [[maybe_unused]] const bool restored = write(*old);
-    return false;
+    return Outcome::Failed;
   }
-  return true;
+  return Outcome::Written;
 }
 
 // A file that exists must be writable itself: a file made read-only stays as it is, even
@@ -131,19 +147,49 @@ bool MayWrite(const fs::path& target, const std::optional<struct stat>& old) {
   return !old || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-}  // namespace
-
-void ReplaceFileContents(const std::string& path, std::string_view contents) {
+Outcome Replace(const std::string& path, std::string_view contents, const StillExpected& unchanged) {
   const fs::path target = FinalTarget(path);
   const auto old = StatusOf(target);
-  bool written = false;
-  if (MayWrite(target, old)) {
-    auto temp = CreateTempBeside(target);
-    written = temp ? WriteThroughTemp(*temp, target, contents, old) : old && RewriteInPlace(target, contents);
+  if (!MayWrite(target, old)) {
+    return Outcome::Failed;
   }
-  if (!written) {
-    throw EIniFileException("Unable to write to " + path);
+  if (auto temp = CreateTempBeside(target)) {
+    return WriteThroughTemp(*temp, target, contents, old, unchanged);
   }
+  return old ? RewriteInPlace(target, contents, unchanged) : Outcome::Failed;
+}
+
+[[noreturn]] void RaiseUnableToWrite(const std::string& path) {
+  throw EIniFileException("Unable to write to " + path);
+}
+
+}  // namespace
+
+bool operator==(const FileVersion& a, const FileVersion& b) {
+  return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+FileVersion VersionOf(const std::string& path) { return VersionFrom(StatusOf(path)); }
+
+void ReplaceFileContents(const std::string& path, std::string_view contents) {
+  if (Replace(path, contents, [](const fs::path&) { return true; }) != Outcome::Written) {
+    RaiseUnableToWrite(path);
+  }
+}
+
+bool ReplaceFileContentsIfUnchanged(const std::string& path, std::string_view contents,
+                                    const FileVersion& expected) {
+  const auto unchanged = [&](const fs::path& target) { return VersionFrom(StatusOf(target)) == expected; };
+  switch (Replace(path, contents, unchanged)) {
+    case Outcome::Written:
+      return true;
+    case Outcome::Changed:
+      return false;
+    case Outcome::Failed:
+      break;
+  }
+  RaiseUnableToWrite(path);
 }
 
 }  // namespace platform

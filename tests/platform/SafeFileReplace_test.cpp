@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -165,6 +166,48 @@ TEST_F(ReplaceFileContentsTest, KilledAtAnyMomentLeavesOneWholeVersion) {
     }
   }
   EXPECT_TRUE(caught_mid_write) << "no kill landed in the middle of a replace";
+}
+
+}  // namespace
+
+namespace {
+
+// A user's save, the way an editor makes it: a new file renamed over the old one.
+void SaveAsAnEditorDoes(const std::string& file, const std::string& contents) {
+  WriteBytes(file + ".editor", contents);
+  fs::rename(file + ".editor", file);
+}
+
+const std::string Edited = "; added by the user\r\n" + Old;
+
+TEST_F(ReplaceFileContentsTest, AConditionalReplaceWritesWhileNoOneHasSavedTheFile) {
+  WriteBytes(file, Old);
+  EXPECT_TRUE(platform::ReplaceFileContentsIfUnchanged(file, New, platform::VersionOf(file)));
+  EXPECT_EQ(ReadBytes(file), New);
+}
+
+TEST_F(ReplaceFileContentsTest, AConditionalReplaceLeavesASaveMadeSinceTheReadAlone) {
+  const std::string missing_file = folder.File("nowy.ini");
+  for (const auto& [path, before] : {std::pair{file, std::optional<std::string>(Old)},
+                                     std::pair{missing_file, std::optional<std::string>()}}) {
+    if (before) {
+      WriteBytes(path, *before);
+    }
+    const platform::FileVersion read = platform::VersionOf(path);
+    SaveAsAnEditorDoes(path, Edited);
+    EXPECT_FALSE(platform::ReplaceFileContentsIfUnchanged(path, New, read)) << path;
+    EXPECT_EQ(ReadBytes(path), Edited) << path;
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linki.ini", "nowy.ini"}));
+}
+
+TEST_F(ReplaceFileContentsTest, AConditionalReplaceSeesARewriteInPlace) {
+  WriteBytes(file, Old);
+  const platform::FileVersion read = platform::VersionOf(file);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a later modification time
+  WriteBytes(file, New);                                      // same length, same inode
+  EXPECT_FALSE(platform::ReplaceFileContentsIfUnchanged(file, Edited, read));
+  EXPECT_EQ(ReadBytes(file), New);
 }
 
 }  // namespace

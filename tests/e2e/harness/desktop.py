@@ -22,17 +22,20 @@ class Desktop:
         )
         return result
 
-    def windows_titled(self, title):
-        """The shown windows whose title is exactly `title`."""
+    def windows_titled(self, title, pid=None):
+        """The shown windows whose title is exactly `title`; with `pid`, only that process's
+        (as its _NET_WM_PID says, which GTK sets)."""
         pattern = "^" + "".join("\\" + c if c in _REGEX_SPECIALS else c for c in title) + "$"
-        result = self._xdotool("search", "--onlyvisible", "--name", pattern)
+        owner = [] if pid is None else ["--all", "--pid", str(pid)]
+        result = self._xdotool("search", "--onlyvisible", *owner, "--name", pattern)
         return [int(line) for line in result.stdout.split()]
 
-    def wait_for_window(self, title, timeout):
-        """The first shown window titled `title`, or None when none shows within `timeout` seconds."""
+    def wait_for_window(self, title, timeout, pid=None):
+        """The first shown window titled `title` (of process `pid`, if given), or None when none
+        shows within `timeout` seconds."""
         deadline = time.monotonic() + timeout
         while True:
-            found = self.windows_titled(title)
+            found = self.windows_titled(title, pid)
             if found:
                 return found[0]
             if time.monotonic() >= deadline:

@@ -69,9 +69,9 @@ def _link_or_copy(source, target):
 class Program:
     """One run of Project1 in its own session, so everything it starts ends with it."""
 
-    def __init__(self, folder, display_name, uid=None):
+    def __init__(self, folder, display_name, uid=None, output_name="output.txt"):
         self._folder = folder
-        self._output_path = folder.root / "output.txt"
+        self._output_path = folder.root / output_name  # a name of its own for each copy in one folder
         home = folder.home
         xdg = {name: home / sub for name, sub in [
             ("XDG_CONFIG_HOME", ".config"),

@@ -45,17 +45,29 @@ std::optional<struct stat> StatusOf(const fs::path& path) {
   return status;
 }
 
-// A new file beside target, named after it; new files get the usual mode under umask.
+// A new file beside target. Where the file system allows, it has no name until its
+// contents are complete and on disk, so a write cut short by a kill leaves nothing behind;
+// elsewhere it has a hidden name from the start. New files get the usual mode under umask.
 struct TempFile {
-  fs::path path;
+  fs::path path;  // empty while the file has no name
   FileDescriptor file;
 };
 
+fs::path TempNameBeside(const fs::path& target, std::random_device& entropy) {
+  fs::path path = target;
+  path.replace_filename("." + target.filename().string() + "." + std::to_string(entropy()) + ".tmp");
+  return path;
+}
+
 std::optional<TempFile> CreateTempBeside(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  FileDescriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (unnamed.IsOpen()) {
+    return TempFile{{}, std::move(unnamed)};
+  }
   std::random_device entropy;
   for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
-    fs::path path = target;
-    path.replace_filename("." + target.filename().string() + "." + std::to_string(entropy()) + ".tmp");
+    fs::path path = TempNameBeside(target, entropy);
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.IsOpen()) {
       return TempFile{std::move(path), std::move(file)};
@@ -65,6 +77,26 @@ std::optional<TempFile> CreateTempBeside(const fs::path& target) {
     }
   }
   return std::nullopt;
+}
+
+// Gives an unnamed temp file a hidden name beside target, just before it is renamed.
+bool NameTemp(TempFile& temp, const fs::path& target) {
+  if (!temp.path.empty()) {
+    return true;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.file.Get());
+  std::random_device entropy;
+  for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
+    fs::path path = TempNameBeside(target, entropy);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp.path = std::move(path);
+      return true;
+    }
+    if (errno != EEXIST) {
+      return false;
+    }
+  }
+  return false;
 }
 
 // Gives the new file the old one's owner (where we may) and permissions.
@@ -100,10 +132,12 @@ enum class Outcome { Written, Failed, Changed };
 Outcome WriteThroughTemp(TempFile& temp, const fs::path& target, std::string_view contents,
                          const std::optional<struct stat>& old, const StillExpected& unchanged) {
   const bool ready = WriteAllAt(temp.file.Get(), contents, 0) && TakeOverAttributes(temp.file.Get(), old) &&
-                     ::fsync(temp.file.Get()) == 0 && temp.file.Close();
+                     ::fsync(temp.file.Get()) == 0 && NameTemp(temp, target) && temp.file.Close();
   const bool current = ready && unchanged(target);
   if (!current || ::rename(temp.path.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.path.c_str());
+    if (!temp.path.empty()) {
+      ::unlink(temp.path.c_str());
+    }
     return ready && !current ? Outcome::Changed : Outcome::Failed;
   }
   SyncFolder(target.parent_path());

@@ -139,6 +139,18 @@ TEST_F(ReplaceFileContentsTest, AFolderInPlaceOfTheFileIsAnError) {
 
 // A process killed at any moment of a replace leaves the file whole: old or new, never a
 // mix. The kills go on until one has caught a replace half done, its new copy left behind.
+// Whether a process has a file in the folder open: a replace under way.
+bool HoldsAFileIn(pid_t process, const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().starts_with(folder.string() + "/")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST_F(ReplaceFileContentsTest, KilledAtAnyMomentLeavesOneWholeVersion) {
   const std::string first(4 << 20, 'a');
   const std::string second(3 << 20, 'b');
@@ -152,16 +164,19 @@ TEST_F(ReplaceFileContentsTest, KilledAtAnyMomentLeavesOneWholeVersion) {
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(15 + round));
-    ::kill(writer, SIGKILL);
+    // Frozen first, so what it holds open shows whether the kill lands in mid-write.
     int status = 0;
+    ::kill(writer, SIGSTOP);
+    ::waitpid(writer, &status, WUNTRACED);
+    caught_mid_write = HoldsAFileIn(writer, folder.Path());
+    ::kill(writer, SIGKILL);
     ::waitpid(writer, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     const std::string now = ReadBytes(file);
     ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
     for (const auto& name : folder.Names()) {
       if (name != "linki.ini") {
-        caught_mid_write = true;
-        fs::remove(folder.Path() / name);
+        fs::remove(folder.Path() / name);  // a temp file named just before its rename
       }
     }
   }

@@ -4,38 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "linkstore/LinkStore.h"
+#include "support/LinkListFile.h"
 
 namespace linkstore_tests {
 
-class LinkListTest : public ::testing::Test {
+class LinkListTest : public ::testing::Test, protected testing_support::LinkListFile {
  protected:
   LinkListTest() {
-    std::filesystem::remove_all(linkstore::LinkListPath());
+    RemoveList();
     linkstore::LinkTable.fill("stale");
     linkstore::NextIndex = 12345;
     linkstore::LastIndex = 12345;
     linkstore::WaitSpread = 30;
   }
-  ~LinkListTest() override { std::filesystem::remove_all(linkstore::LinkListPath()); }
+  ~LinkListTest() override { RemoveList(); }
   LinkListTest(const LinkListTest&) = delete;
   LinkListTest& operator=(const LinkListTest&) = delete;
   LinkListTest(LinkListTest&&) = delete;
   LinkListTest& operator=(LinkListTest&&) = delete;
-
-  static void WriteList(const std::string& bytes) {
-    std::ofstream(linkstore::LinkListPath(), std::ios::binary) << bytes;
-  }
-
-  static std::string ReadList() {
-    std::ifstream in(linkstore::LinkListPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 
   // How many slots, from the first, hold a link; the rest must be empty.
   static std::size_t FilledSlots() {

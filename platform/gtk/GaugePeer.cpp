@@ -1,5 +1,7 @@
 #include "platform/gtk/GaugePeer.h"
 
+#include "platform/gtk/Drawing.h"
+
 namespace platform {
 
 namespace {
@@ -43,7 +45,7 @@ bool GaugeDrawing::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->rectangle(left, 1, right - left, height - 2);
     cr->clip();
     SetColor(cr, color);
-    cr->move_to((width - textWidth) / 2, (height - textHeight) / 2);
+    cr->move_to(WholePixel((width - textWidth) / 2), WholePixel((height - textHeight) / 2));
     layout->show_in_cairo_context(cr);
     cr->restore();
   };

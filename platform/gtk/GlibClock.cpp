@@ -51,7 +51,8 @@ GlibAlarm::GlibAlarm(Clock::Instant deadline, Clock::Callback callback)
 GSource* GlibAlarm::NewSource() {
   // GLib only reads the table; it wants a non-const pointer all the same.
   static constexpr GSourceFuncs kFuncs{nullptr, nullptr, &GlibAlarm::Dispatch, nullptr, nullptr, nullptr};
-  return g_source_new(const_cast<GSourceFuncs*>(&kFuncs), sizeof(AlarmSource));
+  return g_source_new(const_cast<GSourceFuncs*>(&kFuncs),  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+                      sizeof(AlarmSource));
 }
 
 // A source destroyed while it dispatches is safe: the loop holds its own reference.

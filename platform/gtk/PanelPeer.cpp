@@ -2,6 +2,8 @@
 
 #include <gtkmm/stylecontext.h>
 
+#include "platform/gtk/Drawing.h"
+
 namespace platform {
 
 void PanelArea::SetCaption(const std::string& caption) {
@@ -42,7 +44,8 @@ void PanelArea::DrawCaption(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Gdk::RGBA color = get_style_context()->get_color(get_state_flags());
   cr->save();
   cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
-  cr->move_to((get_allocated_width() - textWidth) / 2, (get_allocated_height() - textHeight) / 2);
+  cr->move_to(WholePixel((get_allocated_width() - textWidth) / 2),
+              WholePixel((get_allocated_height() - textHeight) / 2));
   layout->show_in_cairo_context(cr);
   cr->restore();
 }

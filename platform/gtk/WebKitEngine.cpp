@@ -59,6 +59,8 @@ struct WebKitEngine::View {
   ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
+  View(View&&) = delete;
+  View& operator=(View&&) = delete;
 
   void Visit(const std::string& next_address);
   void Send();

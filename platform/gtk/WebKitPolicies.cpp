@@ -32,13 +32,13 @@ bool IsAttachment(WebKitURIResponse* response) {
     return false;
   }
   g_autofree char* disposition = nullptr;
-  return soup_message_headers_get_content_disposition(headers, &disposition, nullptr) &&
+  return soup_message_headers_get_content_disposition(headers, &disposition, nullptr) != FALSE &&
          g_ascii_strcasecmp(disposition, "attachment") == 0;
 }
 
 // A response the view cannot show, or one sent as a file to save, would be a download.
 bool WouldDownload(WebKitResponsePolicyDecision* decision) {
-  return !webkit_response_policy_decision_is_mime_type_supported(decision) ||
+  return webkit_response_policy_decision_is_mime_type_supported(decision) == FALSE ||
          IsAttachment(webkit_response_policy_decision_get_response(decision));
 }
 
@@ -50,7 +50,7 @@ gboolean DecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision, W
   if (refused) {
     webkit_policy_decision_ignore(decision);
   }
-  return refused;  // the rest takes WebKit's own decision
+  return refused ? TRUE : FALSE;  // the rest takes WebKit's own decision
 }
 
 gboolean DenyPermission(WebKitWebView* /*view*/, WebKitPermissionRequest* request, gpointer /*unused*/) {

@@ -14,7 +14,7 @@ constexpr const char* kBubblewrap = "/usr/bin/bwrap";
 constexpr const char* kDbusProxy = "/usr/bin/xdg-dbus-proxy";
 constexpr const char* kSwitch = "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS";
 
-bool IsProgram(const char* path) { return g_file_test(path, G_FILE_TEST_IS_EXECUTABLE); }
+bool IsProgram(const char* path) { return g_file_test(path, G_FILE_TEST_IS_EXECUTABLE) != FALSE; }
 
 std::string Trimmed(const char* text) {
   std::string line = text ? text : "";
@@ -45,8 +45,10 @@ std::optional<std::string> WhyTrialSandboxFails() {
   g_autofree char* errors = nullptr;
   g_autoptr(GError) error = nullptr;
   int status = 0;
-  if (!g_spawn_sync(nullptr, const_cast<char**>(argv.data()), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
-                    nullptr, nullptr, &errors, &status, &error)) {
+  // g_spawn_sync only reads the arguments; it wants a non-const array all the same.
+  if (!g_spawn_sync(
+          nullptr, const_cast<char**>(argv.data()),  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+          nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors, &status, &error)) {
     return std::string("bwrap could not be run: ") + error->message;
   }
   if (!g_spawn_check_wait_status(status, nullptr)) {
@@ -70,7 +72,7 @@ std::optional<std::string> WhySandboxCannotStart() {
 
 bool SandboxSwitchedOff() {
   const char* value = g_getenv(kSwitch);
-  return value && std::string_view(value) != "0";
+  return value != nullptr && std::string_view(value) != "0";
 }
 
 std::string SandboxFailureMessage(const std::string& why) {

@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "MainLoop.h"
-#include "PageServer.h"
-#include "TestDesktop.h"
+#include "gtk_support/MainLoop.h"
+#include "gtk_support/PageServer.h"
+#include "gtk_support/VirtualDisplay.h"
 #include "platform/WebBrowser.h"
 #include "platform/gtk/WebKitEngine.h"
 
 namespace webkit_tests {
 
 using namespace std::chrono_literals;
+using gtk_test_support::Page;
+using gtk_test_support::PageServer;
+using gtk_test_support::RequireDisplay;
+using gtk_test_support::RunLoopFor;
+using gtk_test_support::RunLoopUntil;
 
 class BrowserFixture : public testing::Test {
  protected:

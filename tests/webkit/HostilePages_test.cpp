@@ -11,7 +11,7 @@
 
 #include "BrowserFixture.h"
 #include "ProcessTree.h"
-#include "TestDesktop.h"
+#include "gtk_support/TestHome.h"
 
 namespace webkit_tests {
 namespace {
@@ -26,7 +26,7 @@ WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
 // Files a refused download would have left anywhere in the test home.
 std::vector<std::filesystem::path> DownloadedFiles() {
   std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestDesktop::Home())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(gtk_test_support::HomeFolder())) {
     const auto name = entry.path().filename().string();
     if (name.starts_with("plik") || name.starts_with("hostile")) {
       found.push_back(entry.path());

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "BrowserFixture.h"
-#include "TestDesktop.h"
+#include "gtk_support/TestHome.h"
 
 namespace webkit_tests {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(WebKitEngineTest, CookiesOutliveTheEngineInTheUserDataFolder) {
 
   ASSERT_TRUE(ServerSees("/echo"));
   EXPECT_EQ(server.Requests().back().cookie, "visitor=wojtek");
-  EXPECT_TRUE(std::filesystem::exists(TestDesktop::Home() / "share/Project1/cookies.sqlite"));
+  EXPECT_TRUE(std::filesystem::exists(gtk_test_support::HomeFolder() / "share/Project1/cookies.sqlite"));
 }
 
 }  // namespace

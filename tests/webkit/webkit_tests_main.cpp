@@ -1,15 +1,15 @@
-// The browser tests' entry: the test desktop is set up only when tests run, not when
-// they are merely listed.
+// The browser tests' entry: the test home is set up only when tests run, not when they are
+// merely listed.
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "TestDesktop.h"
+#include "gtk_support/TestHome.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  // gtest owns the environments it is given.
-  testing::AddGlobalTestEnvironment(std::make_unique<webkit_tests::TestDesktop>().release());
+  if (testing::GTEST_FLAG(list_tests)) {
+    return RUN_ALL_TESTS();
+  }
+  const gtk_test_support::TestHome home("webkit-tests");
   return RUN_ALL_TESTS();
 }

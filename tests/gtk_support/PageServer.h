@@ -1,6 +1,6 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for the browser tests: it serves the pages a test puts
-// on it, one thread per connection, and records every request it receives.
+// A small HTTP server on 127.0.0.1 for the GTK tests: it serves the pages a test puts on
+// it, or one page at every path, one thread per connection, and records every request.
 
 #include <chrono>
 #include <condition_variable>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace webkit_tests {
+namespace gtk_test_support {
 
 struct Page {
   static Page Html(std::string body, std::vector<std::string> headers = {});
@@ -33,9 +33,13 @@ struct Request {
 class PageServer {
  public:
   PageServer();
+  // Serves `everywhere` at every path but the icon a browser asks for on its own.
+  explicit PageServer(Page everywhere);
   ~PageServer();
   PageServer(const PageServer&) = delete;
   PageServer& operator=(const PageServer&) = delete;
+  PageServer(PageServer&&) = delete;
+  PageServer& operator=(PageServer&&) = delete;
 
   [[nodiscard]] int Port() const { return port_; }
   [[nodiscard]] std::string HostAndPort() const;
@@ -45,6 +49,8 @@ class PageServer {
 
   [[nodiscard]] std::vector<Request> Requests() const;
   [[nodiscard]] int CountOf(const std::string& path) const;
+  // The paths asked for, in order, without the browser's own requests for an icon.
+  [[nodiscard]] std::vector<std::string> PagePaths() const;
 
  private:
   void AcceptLoop(const std::stop_token& stop);
@@ -56,9 +62,10 @@ class PageServer {
   mutable std::mutex mutex_;
   std::condition_variable_any stopped_;
   std::map<std::string, Page> pages_;
+  std::optional<Page> everywhere_;
   std::vector<Request> requests_;
   std::vector<std::jthread> connections_;
   std::jthread acceptor_;
 };
 
-}  // namespace webkit_tests
+}  // namespace gtk_test_support

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace webkit_tests {
+namespace gtk_test_support {
 
 bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -24,4 +24,4 @@ void RunLoopFor(std::chrono::milliseconds span) {
   RunLoopUntil([] { return false; }, span);
 }
 
-}  // namespace webkit_tests
+}  // namespace gtk_test_support

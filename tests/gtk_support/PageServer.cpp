@@ -9,9 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace webkit_tests {
+namespace gtk_test_support {
 
 namespace {
+
+// Browsers ask for it on their own; no test serves it.
+constexpr auto kIconPath = "/favicon.ico";
 
 class Socket {
  public:
@@ -19,6 +22,8 @@ class Socket {
   ~Socket() { ::close(fd_); }
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
+  Socket(Socket&&) = delete;
+  Socket& operator=(Socket&&) = delete;
   [[nodiscard]] int Fd() const { return fd_; }
 
  private:
@@ -86,6 +91,8 @@ std::string ResponseHead(const Page& page, int status) {
   return head + "\r\n";
 }
 
+std::string WithoutQuery(const std::string& path) { return path.substr(0, path.find('?')); }
+
 }  // namespace
 
 Page Page::Html(std::string body, std::vector<std::string> headers) {
@@ -107,7 +114,8 @@ Page Page::Endless(std::string start_of_body) {
   return page;
 }
 
-PageServer::PageServer() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+// Close-on-exec, so that programs the tests start hold no connection open.
+PageServer::PageServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -115,10 +123,18 @@ PageServer::PageServer() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
   if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
       ::listen(listener_, 64) != 0 ||
       ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener_ >= 0) {
+      ::close(listener_);
+    }
     throw std::runtime_error("the page server cannot listen on 127.0.0.1");
   }
   port_ = ntohs(address.sin_port);
   acceptor_ = std::jthread([this](const std::stop_token& stop) { AcceptLoop(stop); });
+}
+
+PageServer::PageServer(Page everywhere) : PageServer() {
+  std::scoped_lock lock(mutex_);
+  everywhere_ = std::move(everywhere);
 }
 
 PageServer::~PageServer() {
@@ -156,12 +172,23 @@ int PageServer::CountOf(const std::string& path) const {
   return count;
 }
 
+std::vector<std::string> PageServer::PagePaths() const {
+  std::scoped_lock lock(mutex_);
+  std::vector<std::string> paths;
+  for (const auto& request : requests_) {
+    if (WithoutQuery(request.path) != kIconPath) {
+      paths.push_back(request.path);
+    }
+  }
+  return paths;
+}
+
 void PageServer::AcceptLoop(const std::stop_token& stop) {
   while (!stop.stop_requested()) {
     if (!Readable(listener_, 50)) {
       continue;
     }
-    const int connection = ::accept(listener_, nullptr, nullptr);
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) {
       continue;
     }
@@ -173,8 +200,11 @@ void PageServer::AcceptLoop(const std::stop_token& stop) {
 
 std::optional<Page> PageServer::PageAt(const std::string& path) const {
   std::scoped_lock lock(mutex_);
-  const auto page = pages_.find(path.substr(0, path.find('?')));
-  return page == pages_.end() ? std::nullopt : std::optional(page->second);
+  const auto bare = WithoutQuery(path);
+  if (const auto page = pages_.find(bare); page != pages_.end()) {
+    return page->second;
+  }
+  return bare == kIconPath ? std::nullopt : everywhere_;
 }
 
 void PageServer::Answer(int connection, const std::stop_token& stop) {
@@ -197,4 +227,4 @@ void PageServer::Answer(int connection, const std::stop_token& stop) {
   }
 }
 
-}  // namespace webkit_tests
+}  // namespace gtk_test_support

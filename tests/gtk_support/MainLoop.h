@@ -4,12 +4,12 @@
 #include <chrono>
 #include <functional>
 
-namespace webkit_tests {
+namespace gtk_test_support {
 
 // True when `done` came true before `limit` passed.
 bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
-// Runs the loop for `span`, for what a page does on its own in that time.
+// Runs the loop for `span`, for what a page or a timer does on its own in that time.
 void RunLoopFor(std::chrono::milliseconds span);
 
-}  // namespace webkit_tests
+}  // namespace gtk_test_support

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "GtkTestSupport.h"
-#include "VirtualDisplay.h"
+#include "Programs.h"
 #include "platform/gtk/GtkDialogs.h"
 
 namespace window_gtk_tests {

@@ -1,29 +1,8 @@
 #include "GtkTestSupport.h"
 
 #include <gdk/gdkx.h>
-#include <glibmm/main.h>
-
-#include <thread>
 
 namespace window_gtk_tests {
-
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  auto context = Glib::MainContext::get_default();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return false;
-    }
-    if (!context->iteration(false)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  return true;
-}
-
-void RunLoopFor(std::chrono::milliseconds duration) {
-  RunLoopUntil([] { return false; }, duration);
-}
 
 Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name) {
   for (Gtk::Widget* widget : WidgetsOfType<Gtk::Widget>(root)) {

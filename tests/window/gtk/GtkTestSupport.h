@@ -1,6 +1,6 @@
 #pragma once
-// What the GTK tests share: running the main loop until something holds, finding the
-// widgets of a window by name, and where a widget lies.
+// What the window's GTK tests share: finding the widgets of a window by name, and where a
+// widget lies; and the main loop run until something holds.
 
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "gtk_support/MainLoop.h"
 #include "platform/Controls.h"
 
 namespace window_gtk_tests {
 
-// Runs the main loop until `done` holds or `limit` has passed; returns whether it holds.
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-// Runs the main loop for `duration`.
-void RunLoopFor(std::chrono::milliseconds duration);
+using gtk_test_support::RunLoopFor;
+using gtk_test_support::RunLoopUntil;
 
 // The widget named `name` within `root` (itself included), or null.
 Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name);

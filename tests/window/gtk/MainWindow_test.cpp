@@ -11,21 +11,21 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "GtkTestSupport.h"
-#include "PageServer.h"
-#include "VirtualDisplay.h"
+#include "Programs.h"
+#include "gtk_support/PageServer.h"
 #include "linkstore/LinkStore.h"
 #include "platform/Application.h"
 #include "platform/ExecutablePath.h"
 #include "platform/gtk/FormStyle.h"
 #include "platform/gtk/GlibClock.h"
 #include "platform/gtk/GtkToolkit.h"
+#include "support/LinkListFile.h"
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedRandom.h"
 #include "window/Unit1.h"
@@ -41,6 +41,8 @@ namespace window_gtk_tests {
 namespace {
 
 using namespace std::chrono_literals;
+using gtk_test_support::Page;
+using gtk_test_support::PageServer;
 using platform::TRect;
 
 constexpr auto kPageBackground = "336699";  // the test page's colour, as the screenshot shows it
@@ -54,7 +56,7 @@ struct Expected {
   TRect place;  // relative to the widget it sits in
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected testing_support::LinkListFile {
  protected:
   // A list of "/first", "/second", "/third" and then `extraLinks` long addresses.
   explicit MainWindowTest(int extraLinks = 0) {
@@ -70,7 +72,7 @@ class MainWindowTest : public ::testing::Test {
   }
   ~MainWindowTest() override {
     form.reset();
-    std::filesystem::remove_all(linkstore::LinkListPath());
+    RemoveList();
   }
   MainWindowTest(const MainWindowTest&) = delete;
   MainWindowTest& operator=(const MainWindowTest&) = delete;
@@ -88,7 +90,7 @@ class MainWindowTest : public ::testing::Test {
   bool WaitForFirstPage() {
     return RunLoopUntil(
         [&] {
-          return ShownWindowTitled(":)") != nullptr && !server.Requests().empty() && !form->Gauge1.Visible();
+          return ShownWindowTitled(":)") != nullptr && !server.PagePaths().empty() && !form->Gauge1.Visible();
         },
         30s);
   }
@@ -124,7 +126,7 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
-  PageServer server{TestPage};
+  PageServer server{Page::Html(TestPage)};
   platform::GlibClock clock;
   testing_support::RecordingDialogs dialogs;
   platform::TApplication application{clock, dialogs, "Project1"};
@@ -178,7 +180,7 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsPlaceInTheDesignedWindow) {
   const Pango::FontDescription font = Widget("Edit1").get_style_context()->get_font();
   EXPECT_EQ(font.get_family(), platform::InstalledFamilyOr("MS Sans Serif"));
   EXPECT_EQ(FontPixels(Widget("Edit1")), 11);
-  EXPECT_EQ(server.Requests(), std::vector<std::string>({"/first"}));
+  EXPECT_EQ(server.PagePaths(), std::vector<std::string>({"/first"}));
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
@@ -272,8 +274,7 @@ TEST_F(MainWindowTest, ClosingTheWindowStoresTheResumePositionAndHidesIt) {
   window.close();  // the delete event a window manager's close sends
   ASSERT_TRUE(RunLoopUntil([&] { return form->Closed(); }, 5s));
   EXPECT_FALSE(window.get_visible());
-  std::ifstream in(linkstore::LinkListPath(), std::ios::binary);
-  const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string stored = ReadList();
   EXPECT_NE(stored.find("ostatni=1\n"), std::string::npos) << stored;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// An X display of the test's own: Xvfb on a free display number (it picks one and tells
-// us), no window manager, stopped when the holder goes.
+// The programs a GTK test runs beside itself: xdotool as the user's keys and mouse,
+// ImageMagick for screenshots.
 
 #include <sys/types.h>
 
@@ -8,23 +8,6 @@
 #include <vector>
 
 namespace window_gtk_tests {
-
-class VirtualDisplay {
- public:
-  // Raises std::runtime_error when Xvfb cannot start.
-  explicit VirtualDisplay(const std::string& screen);
-  ~VirtualDisplay();
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-  VirtualDisplay(VirtualDisplay&&) = delete;
-  VirtualDisplay& operator=(VirtualDisplay&&) = delete;
-
-  [[nodiscard]] const std::string& Name() const { return name_; }  // ":12"
-
- private:
-  pid_t server_ = -1;
-  std::string name_;
-};
 
 // Runs a program to its end with the test's environment; returns its exit status, or -1.
 int RunProgram(const std::vector<std::string>& arguments);

@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace gtk_test_support {
 
@@ -38,16 +40,16 @@ bool Readable(int fd, int timeout_ms) {
 // The request head, up to the blank line; empty when the peer sent nothing whole.
 std::string ReadHead(int fd, const std::stop_token& stop) {
   std::string head;
-  char chunk[4096];
+  std::array<char, 4096> chunk{};
   while (!stop.stop_requested() && head.find("\r\n\r\n") == std::string::npos) {
     if (!Readable(fd, 50)) {
       continue;
     }
-    const auto got = ::recv(fd, chunk, sizeof chunk, 0);
+    const auto got = ::recv(fd, chunk.data(), chunk.size(), 0);
     if (got <= 0) {
       return {};
     }
-    head.append(chunk, static_cast<std::size_t>(got));
+    head.append(chunk.data(), static_cast<std::size_t>(got));
   }
   return head;
 }
@@ -68,13 +70,13 @@ Request Parse(const std::string& head) {
 }
 
 void SendAll(int fd, const std::string& text) {
-  std::size_t sent = 0;
-  while (sent < text.size()) {
-    const auto wrote = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const auto wrote = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
     if (wrote <= 0) {
       return;
     }
-    sent += static_cast<std::size_t>(wrote);
+    rest.remove_prefix(static_cast<std::size_t>(wrote));
   }
 }
 
@@ -92,6 +94,33 @@ std::string ResponseHead(const Page& page, int status) {
 }
 
 std::string WithoutQuery(const std::string& path) { return path.substr(0, path.find('?')); }
+
+// A listening socket on a free port of 127.0.0.1, close-on-exec so that programs the tests
+// start hold no connection open.
+int ListenOnLoopback() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener, 64) != 0) {
+    if (listener >= 0) {
+      ::close(listener);
+    }
+    throw std::runtime_error("the page server cannot listen on 127.0.0.1");
+  }
+  return listener;
+}
+
+int PortOf(int listener) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(listener);
+    throw std::runtime_error("the page server cannot tell its port");
+  }
+  return ntohs(address.sin_port);
+}
 
 }  // namespace
 
@@ -114,27 +143,15 @@ Page Page::Endless(std::string start_of_body) {
   return page;
 }
 
-// Close-on-exec, so that programs the tests start hold no connection open.
-PageServer::PageServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(listener_, 64) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (listener_ >= 0) {
-      ::close(listener_);
-    }
-    throw std::runtime_error("the page server cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
-  acceptor_ = std::jthread([this](const std::stop_token& stop) { AcceptLoop(stop); });
+PageServer::PageServer() : listener_(ListenOnLoopback()), port_(PortOf(listener_)) { StartAccepting(); }
+
+PageServer::PageServer(Page everywhere)
+    : listener_(ListenOnLoopback()), port_(PortOf(listener_)), everywhere_(std::move(everywhere)) {
+  StartAccepting();
 }
 
-PageServer::PageServer(Page everywhere) : PageServer() {
-  std::scoped_lock lock(mutex_);
-  everywhere_ = std::move(everywhere);
+void PageServer::StartAccepting() {
+  acceptor_ = std::jthread([this](const std::stop_token& stop) { AcceptLoop(stop); });
 }
 
 PageServer::~PageServer() {

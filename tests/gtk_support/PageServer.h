@@ -53,6 +53,7 @@ class PageServer {
   [[nodiscard]] std::vector<std::string> PagePaths() const;
 
  private:
+  void StartAccepting();
   void AcceptLoop(const std::stop_token& stop);
   void Answer(int connection, const std::stop_token& stop);
   [[nodiscard]] std::optional<Page> PageAt(const std::string& path) const;

@@ -1,7 +1,5 @@
 #include "TestHome.h"
 
-#include <stdlib.h>
-
 #include <array>
 #include <cstdlib>
 #include <stdexcept>

@@ -52,8 +52,8 @@ void PointGtkAt(const VirtualDisplay& display) {
 
 VirtualDisplay::VirtualDisplay(const std::string& screen) {
   g_autoptr(GError) error = nullptr;
-  int ends[2];
-  if (!g_unix_open_pipe(ends, FD_CLOEXEC, &error)) {
+  std::array<int, 2> ends{};
+  if (!g_unix_open_pipe(ends.data(), FD_CLOEXEC, &error)) {
     throw std::runtime_error(std::string("no pipe for Xvfb: ") + error->message);
   }
   platform::GObjectPtr<GSubprocessLauncher> launcher(g_subprocess_launcher_new(

@@ -1,13 +1,12 @@
 #include "Programs.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
-
-extern char** environ;
 
 namespace window_gtk_tests {
 
@@ -15,8 +14,10 @@ namespace {
 
 pid_t Spawn(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
+    // posix_spawnp takes the arguments as char* but does not change them.
+    argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   }
   argv.push_back(nullptr);
   pid_t pid = -1;
@@ -42,9 +43,8 @@ int RunProgram(const std::vector<std::string>& arguments) {
   return WEXITSTATUS(status);
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& arguments) : pid_(Spawn(arguments)) {
-  ended_ = pid_ < 0;
-}
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments)
+    : pid_(Spawn(arguments)), ended_(pid_ < 0) {}
 
 // A user's keys or clicks are let to finish: stopped half way, a key would stay held down.
 RunningProgram::~RunningProgram() {

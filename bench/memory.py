@@ -73,9 +73,9 @@ def shifted(samples, by):
     return [(pages + by, memory) for pages, memory in samples]
 
 
-def cycle_mean(samples, last_page):
-    """Mean PSS over the cycle of page kinds that ends at last_page."""
-    values = [m.pss_mib for shown, m in samples if last_page - len(VARIED_KINDS) < shown <= last_page]
+def cycle_mean(samples, last_page, measure):
+    """Mean of a measure (pss_mib, anon_mib) over the cycle of page kinds that ends at last_page."""
+    values = [getattr(m, measure) for shown, m in samples if last_page - len(VARIED_KINDS) < shown <= last_page]
     return statistics.mean(values) if len(values) == len(VARIED_KINDS) else None
 
 
@@ -88,17 +88,18 @@ def write(pages, walks, output):
     walks["Project1"] = shifted(walks["Project1"], 1)
     for name, file in [("Project1", "memory-project1.dat"), ("floor", "memory-floor.dat"),
                        ("floor + Project1's WebKit settings", "memory-floor-settings.dat")]:
-        report.write_data(file, "pages rss_mib pss_mib processes",
-                          [(p, m.rss_mib, m.pss_mib, m.processes) for p, m in walks[name]])
+        report.write_data(file, "pages rss_mib pss_mib anon_mib processes",
+                          [(p, m.rss_mib, m.pss_mib, m.anon_mib, m.processes) for p, m in walks[name]])
     rows = []
     for name, samples in walks.items():
         cells = [name]
         for checkpoint in CHECKPOINTS:
             memory = at(samples, checkpoint)
             cells.append(f"{memory.pss_mib:.0f} ({memory.rss_mib:.0f})" if memory else "–")
-        early, late = cycle_mean(samples, 20), cycle_mean(samples, 100)
-        cells += [f"{early:.0f}" if early else "–", f"{late:.0f}" if late else "–"]
-        cells.append(f"{(late / early - 1) * 100:+.1f} %" if early and late else "–")
+        for measure in ("pss_mib", "anon_mib"):
+            early, late = cycle_mean(samples, 20, measure), cycle_mean(samples, 100, measure)
+            cells.append(f"{early:.0f} → {late:.0f}" if early and late else "–")
+            cells.append(f"{(late / early - 1) * 100:+.1f} %" if early and late else "–")
         cells.append(f"{max(m.pss_mib for _, m in samples):.0f}" if samples else "–")
         rows.append(cells)
     text = (
@@ -106,11 +107,13 @@ def write(pages, walks, output):
         f"{pages} pages at the fast pace, cycling plain / script (256 KiB of script that builds objects) / "
         "12 noise images / a 5000-row table, every resource at a new address. The three programs walk at the "
         "same time on one display, each over its own pages. MiB of PSS (RSS in brackets) of the whole process "
-        "tree, 4 s after the page's request; as memory follows the kind of page, growth compares the means of "
+        "tree, 4 s after the page's request; anon is the tree's anonymous memory (heaps, JavaScript, "
+        "buffers), which does not depend on what else runs; PSS shares the libraries out among all three programs. As memory follows the kind of page, "
+        "growth compares the means of "
         "one whole cycle of kinds, pages 17–20 and 97–100. Goals: growth under 10 % from page 20 to 100, "
         "Project1 no more than the floor + 10 MB.\n\n"
         + report.table(["program"] + [f"page {c}" for c in CHECKPOINTS]
-                       + ["mean 17–20", "mean 97–100", "growth", "max PSS"], rows)
+                       + ["PSS, mean 17–20 → 97–100", "growth", "anon, mean 17–20 → 97–100", "growth", "max PSS"], rows)
         + "\nBy process, PSS (RSS) in MiB after page 3 and after page 100:\n\n"
         + by_process(walks)
         + (f"\n![memory over the walk]({plots.walk_memory()})\n")

@@ -49,7 +49,9 @@ def walk(session, kinds):
             last_sample = now
             sample = tree_memory(run.pid)
             pages = len(session.server.page_requests())
-            memory.append((now - started, pages, len(steps), sample.rss_mib, sample.pss_mib, sample.processes))
+            memory.append(
+                (now - started, pages, len(steps), sample.rss_mib, sample.pss_mib, sample.anon_mib, sample.processes)
+            )
         time.sleep(0.2)
     ending = finish(session, run)
     return run, memory, stalls, ending
@@ -103,14 +105,14 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
     program = pace.program_errors(steps)
     server_drift = pace.drift(requested)
     program_drift = pace.program_drift(steps)
-    report.write_data("soak-memory.dat", "seconds pages steps rss_mib pss_mib processes", memory)
+    report.write_data("soak-memory.dat", "seconds pages steps rss_mib pss_mib anon_mib processes", memory)
     report.write_data("soak-intervals.dat", "step program_error_ms", program)
     box_shown, exit_code = ending
     late = [(n, e) for n, e in program if abs(e) > LATE_MS]
     late_server = [(n, e) for n, e in server if abs(e) > LATE_MS]
     at_20 = memory_at_page(memory, 20)
     last = memory[-1] if memory else None
-    growth = (last[4] / at_20[4] - 1) * 100 if at_20 and last else float("nan")
+    growth = lambda column: (last[column] / at_20[column] - 1) * 100 if at_20 and last else float("nan")
     rows = [
         ("length", f"{minutes} min asked, {(memory[-1][0] if memory else 0) / 60:.1f} min walked"),
         ("links", f"{len(kinds)} ({', '.join(f'{k} {kinds.count(k)}' for k in sorted(set(kinds)))})"),
@@ -125,8 +127,8 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
         ("stuck page processes replaced", str(output.count("kept its process busy"))),
         ("page process crashes", str(output.count("crashed"))),
         ("stray requests (pop-ups)", str(len(session.server.stray_requests()))),
-        ("PSS at page 20 / at the end / max", _memory_row(at_20, last, memory)),
-        ("PSS growth page 20 → end", f"{growth:+.1f} %"),
+        ("memory at page 20 / at the end / max", _memory_row(at_20, last, memory)),
+        ("growth page 20 → end", f"RSS {growth(3):+.1f} %, PSS {growth(4):+.1f} %, anon {growth(5):+.1f} %"),
     ]
     plot = plots.soak_memory()
     text = (
@@ -134,7 +136,9 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
         "pages; a hard page (slow 3 s, slower 8 s, 404, 500, connection refused, never-finishing, alert loop, "
         "window.open, download) between ordinary ones (plain, script, images, large DOM). Program side: "
         "a uprobe on the visit step, CLOCK_MONOTONIC; server side: request arrival; a refused page's step "
-        "is timed over two steps on the server side.\n\n"
+        "is timed over two steps on the server side. Memory of the whole tree every 5 s; anonymous memory (heaps, "
+        "JavaScript, buffers) is the measure of growth, as PSS moves with whatever else on the machine maps the "
+        "same libraries.\n\n"
         + report.table(["", ""], rows)
         + "\nError of the step that leaves each kind of page (server side: the next page's request less the "
         "one before; after a refused page, over two steps):\n\n"
@@ -167,8 +171,11 @@ def _last_drift(program_drift, server_drift):
 def _memory_row(at_20, last, memory):
     if not memory:
         return "not measured"
-    largest = max(sample[4] for sample in memory)
-    return f"{at_20[4]:.0f} / {last[4]:.0f} / {largest:.0f} MiB (RSS {at_20[3]:.0f} / {last[3]:.0f} MiB)"
+    parts = []
+    for name, column in [("RSS", 3), ("PSS", 4), ("anon", 5)]:
+        largest = max(sample[column] for sample in memory)
+        parts.append(f"{name} {at_20[column]:.0f} / {last[column]:.0f} / {largest:.0f} MiB")
+    return ", ".join(parts)
 
 
 def main():

@@ -6,10 +6,12 @@ time less k × 5 s after the first timed step.
     python3 bench/timer.py [pages]      (30 unless told)"""
 
 import sys
+import time
 
 import benchlib  # noqa: F401
 from benchlib import pace, plots, report
 from benchlib.runs import Session
+from benchlib.tree import tree_memory
 
 
 def main():
@@ -19,14 +21,17 @@ def main():
         if not session.wait_for_pages(1, 30):
             raise RuntimeError("no first request:\n" + run.program.output())
         session.speed_up()
+        third = session.wait_for_pages(3, 20)[2][0]
+        time.sleep(max(0.0, third + 4.0 - time.monotonic()))
+        memory = tree_memory(run.pid)
         session.wait_for_pages(pages, pages * pace.FAST_WAIT + 10)
         steps = run.step_times()
         requested = pace.first_requests(session.server.page_requests())
     write(pages, pace.program_errors(steps), pace.server_errors(requested),
-          pace.program_drift(steps), pace.drift(requested))
+          pace.program_drift(steps), pace.drift(requested), memory)
 
 
-def write(pages, program, server, program_drift, server_drift):
+def write(pages, program, server, program_drift, server_drift, memory):
     report.write_data("timer-program.dat", "step error_ms", program)
     report.write_data("timer-server.dat", "page error_ms", server)
     report.write_data("timer-drift.dat", "step program_drift_ms", program_drift)
@@ -43,6 +48,11 @@ def write(pages, program, server, program_drift, server_drift):
         + report.table(["seen by", "intervals", "median abs error", "max abs error", "median error",
                         "drift at the last step"], rows)
         + (f"\n![distribution of interval errors]({plot})\n" if plot else "")
+        + f"\nThe whole process tree after three pages of this walk (4 s after the third page's request; "
+        f"PSS depends on what else maps the same libraries at the time): RSS {memory.rss_mib:.0f} MiB, PSS {memory.pss_mib:.0f} MiB, "
+        f"anon {memory.anon_mib:.0f} MiB in {memory.processes} processes ("
+        + ", ".join(f"{name} {pss:.0f}" for name, (_, pss) in sorted(memory.by_name.items()))
+        + " MiB PSS).\n"
     )
     report.write_section("timer", text)
     print(text)

@@ -25,6 +25,7 @@ def walk_memory():
 set xlabel 'pages shown'; set ylabel 'MiB'; set key top left; set grid
 plot '{RESULTS / "memory-project1.dat"}' using 1:3 with linespoints pt 7 ps 0.5 title 'Project1 PSS', \\
      '{RESULTS / "memory-project1.dat"}' using 1:2 with lines dt 2 title 'Project1 RSS', \\
+     '{RESULTS / "memory-project1.dat"}' using 1:4 with lines title 'Project1 anon', \\
      '{RESULTS / "memory-floor.dat"}' using 1:3 with linespoints pt 6 ps 0.5 title 'floor PSS', \\
      '{RESULTS / "memory-floor.dat"}' using 1:2 with lines dt 3 title 'floor RSS'
 """,
@@ -50,8 +51,10 @@ def soak_memory():
         "soak-memory.png",
         f"""set title 'Memory of the whole process tree over the long walk'
 set xlabel 'minutes'; set ylabel 'MiB'; set y2label 'processes'; set y2tics; set key top left; set grid
-plot '{RESULTS / "soak-memory.dat"}' using ($1/60):5 with lines lw 2 title 'PSS', \\
-     '{RESULTS / "soak-memory.dat"}' using ($1/60):4 with lines dt 2 title 'RSS', \\
-     '{RESULTS / "soak-memory.dat"}' using ($1/60):6 axes x1y2 with steps title 'processes'
+set y2range [0:10]
+plot '{RESULTS / "soak-memory.dat"}' using ($1/60):4 with lines dt 2 title 'RSS', \\
+     '{RESULTS / "soak-memory.dat"}' using ($1/60):5 with lines lw 2 title 'PSS', \\
+     '{RESULTS / "soak-memory.dat"}' using ($1/60):6 with lines title 'anonymous', \\
+     '{RESULTS / "soak-memory.dat"}' using ($1/60):7 axes x1y2 with steps title 'processes'
 """,
     )

@@ -9,7 +9,7 @@ from benchlib import machine
 
 BENCH = Path(__file__).resolve().parents[1]
 RESULTS = BENCH / "results"
-ORDER = ["startup", "timer", "memory", "idle", "linklist", "soak"]
+ORDER = ["startup", "startup-phases", "timer", "memory", "idle", "linklist", "soak"]
 
 
 def write_section(name, text):

@@ -1,7 +1,7 @@
-"""The visit steps as the program itself runs them: a kernel uprobe on the entry of the
-step function in the Project1 executable, each hit stamped with CLOCK_MONOTONIC (the clock
-the page server stamps requests with). Nothing is added to the program; it needs root
-(or CAP_PERFMON) and a kernel with the uprobe event source."""
+"""Moments in a running program, seen from outside it: kernel uprobes on the entry (or the
+return) of functions in an executable or a library it loads, each hit stamped with
+CLOCK_MONOTONIC, the clock the page server stamps requests with. Nothing is added to the
+program; it needs root (or CAP_PERFMON) and a kernel with the uprobe event source."""
 
 import ctypes
 import mmap
@@ -17,6 +17,7 @@ _SAMPLE_TIME = 1 << 2
 _USE_CLOCKID = 1 << 25
 _CLOCK_MONOTONIC = 1
 _RECORD_SAMPLE = 9
+_RETURN_PROBE = 1  # config bit 0 of the uprobe event source
 _UPROBE_TYPE = Path("/sys/bus/event_source/devices/uprobe/type")
 _DATA_PAGES = 64
 
@@ -35,30 +36,44 @@ class _Attr(ctypes.Structure):
     ]
 
 
-def file_offset(executable, symbol):
+def available():
+    return _UPROBE_TYPE.exists() and os.geteuid() == 0
+
+
+def file_offset(path, symbol):
     """The file offset of a symbol's code: its address less its segment's address plus the segment's offset."""
-    symbols = subprocess.run(["nm", str(executable)], capture_output=True, text=True, check=True).stdout
-    address = next(int(line.split()[0], 16) for line in symbols.splitlines() if line.endswith(" " + symbol))
-    headers = subprocess.run(["readelf", "-lW", str(executable)], capture_output=True, text=True, check=True).stdout
+    address = _symbol_address(path, symbol)
+    headers = subprocess.run(["readelf", "-lW", str(path)], capture_output=True, text=True, check=True).stdout
     for line in headers.splitlines():
         fields = line.split()
         if fields[:1] == ["LOAD"]:
             offset, virtual, size = int(fields[1], 16), int(fields[2], 16), int(fields[5], 16)
             if virtual <= address < virtual + size:
                 return address - virtual + offset
-    raise RuntimeError(f"{symbol} lies in no loaded segment of {executable}")
+    raise RuntimeError(f"{symbol} lies in no loaded segment of {path}")
 
 
-class StepProbe:
-    """Counts the hits of the step function in one process, with their monotonic times."""
+def _symbol_address(path, symbol):
+    for table in (["nm"], ["nm", "-D"]):  # a program's own table, then a library's exports
+        listing = subprocess.run([*table, str(path)], capture_output=True, text=True).stdout
+        for line in listing.splitlines():
+            fields = line.split()
+            if len(fields) == 3 and fields[2] == symbol and fields[1] in "Tt":
+                return int(fields[0], 16)
+    raise RuntimeError(f"no function {symbol} in {path}")
 
-    def __init__(self, executable, pid, symbol=STEP_SYMBOL):
-        self._path = ctypes.create_string_buffer(os.fsencode(str(executable)))
+
+class Uprobe:
+    """The hits of one function in one process, with their monotonic times."""
+
+    def __init__(self, path, offset, pid, on_return=False):
+        self._path = ctypes.create_string_buffer(os.fsencode(str(path)))
         attr = _Attr()
         attr.type = int(_UPROBE_TYPE.read_text())
         attr.size = ctypes.sizeof(_Attr)
+        attr.config = _RETURN_PROBE if on_return else 0
         attr.config1 = ctypes.addressof(self._path)
-        attr.config2 = file_offset(executable, symbol)
+        attr.config2 = offset
         attr.sample_period = 1
         attr.sample_type = _SAMPLE_TIME
         attr.flags = _USE_CLOCKID
@@ -66,14 +81,10 @@ class StepProbe:
         libc = ctypes.CDLL(None, use_errno=True)
         fd = libc.syscall(_PERF_EVENT_OPEN, ctypes.byref(attr), pid, -1, -1, 0)
         if fd < 0:
-            raise OSError(ctypes.get_errno(), "perf_event_open on the step function")
+            raise OSError(ctypes.get_errno(), f"perf_event_open on {path}+{offset:#x}")
         self._fd = fd
         self._page = mmap.PAGESIZE
         self._buffer = mmap.mmap(fd, self._page * (1 + _DATA_PAGES))
-
-    @staticmethod
-    def available():
-        return _UPROBE_TYPE.exists() and os.geteuid() == 0
 
     def times(self):
         """The monotonic times (seconds) of the hits so far, oldest first."""
@@ -91,11 +102,16 @@ class StepProbe:
         return found
 
     def close(self):
-        self._buffer.close()
-        os.close(self._fd)
+        if self._fd is not None:
+            self._buffer.close()
+            os.close(self._fd)
+            self._fd = None
 
-    def __enter__(self):
-        return self
 
-    def __exit__(self, *exc):
-        self.close()
+class StepProbe(Uprobe):
+    """The visit steps of a running Project1."""
+
+    def __init__(self, executable, pid):
+        super().__init__(executable, file_offset(executable, STEP_SYMBOL), pid)
+
+    available = staticmethod(available)

@@ -1,6 +1,12 @@
 """What the whole process tree of a program holds and uses: resident and proportional set
-size from /proc/<pid>/smaps_rollup, CPU time from /proc/<pid>/stat, summed over the program
-and every process it started (web and network processes, bwrap, xdg-dbus-proxy)."""
+size and anonymous memory from /proc/<pid>/smaps_rollup, CPU time from /proc/<pid>/stat,
+summed over the program and every process it started (web and network processes, bwrap,
+xdg-dbus-proxy).
+
+PSS divides each shared page among all the processes on the machine that map it, so it
+falls when another WebKit program runs alongside, and even the private pages of a library
+stop being private then. Anonymous memory (heaps, the JavaScript heap, buffers) belongs to
+the process whatever else runs: it is where a leak would show, and the measure of growth."""
 
 import os
 from dataclasses import dataclass
@@ -15,6 +21,7 @@ _TICKS = os.sysconf("SC_CLK_TCK")
 class Memory:
     rss_mib: float
     pss_mib: float
+    anon_mib: float
     processes: int
     by_name: dict  # name -> (rss MiB, pss MiB)
 
@@ -27,7 +34,8 @@ def _name(pid):
 
 
 def _rollup_kib(pid):
-    values = {"Rss": 0, "Pss": 0}
+    """(RSS, PSS, anonymous) in KiB of one process."""
+    values = {"Rss": 0, "Pss": 0, "Anonymous": 0}
     try:
         for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
             key = line.split(":", 1)[0]
@@ -35,21 +43,21 @@ def _rollup_kib(pid):
                 values[key] = int(line.split()[1])
     except OSError:
         pass
-    return values["Rss"], values["Pss"]
+    return values["Rss"], values["Pss"], values["Anonymous"]
 
 
 def tree_memory(pid):
     by_name = {}
-    rss = pss = 0
+    totals = [0, 0, 0]
     tree = process_tree(pid)
     for member in tree:
-        member_rss, member_pss = _rollup_kib(member)
-        rss += member_rss
-        pss += member_pss
+        member_values = _rollup_kib(member)
+        totals = [total + value for total, value in zip(totals, member_values)]
         name = _name(member)
         old = by_name.get(name, (0.0, 0.0))
-        by_name[name] = (old[0] + member_rss / 1024, old[1] + member_pss / 1024)
-    return Memory(rss / 1024, pss / 1024, len(tree), by_name)
+        by_name[name] = (old[0] + member_values[0] / 1024, old[1] + member_values[1] / 1024)
+    rss, pss, anon = (total / 1024 for total in totals)
+    return Memory(rss, pss, anon, len(tree), by_name)
 
 
 def _cpu_seconds(pid):

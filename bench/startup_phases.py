@@ -1,0 +1,159 @@
+"""Where start-up time goes: Project1 and the floor started behind a gate (a shell waiting
+on a FIFO, then exec), uprobes attached while they wait, so every moment from the first
+instruction on is seen; time zero is the opening of the gate. Medians of several runs.
+
+    python3 bench/startup_phases.py [runs]      (7 unless told)"""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+import benchlib  # noqa: F401
+from benchlib import report, steps
+from benchlib.runs import Session, build_folder
+from harness.program import Program, ProgramFolder
+
+TIMEOUT = 30
+
+
+def library(executable, name):
+    """The file of a library the executable loads, e.g. libgtk-3.so.0."""
+    for line in subprocess.run(["ldd", str(executable)], capture_output=True, text=True).stdout.splitlines():
+        fields = line.split()
+        if fields and fields[0] == name:
+            return os.path.realpath(fields[2])
+    raise RuntimeError(f"{executable} does not load {name}")
+
+
+def moments(executable, own):
+    """(label, file, symbol, on return) of the moments to see; `own` are the program's own."""
+    gtk = library(executable, "libgtk-3.so.0")
+    webkit = library(executable, "libwebkit2gtk-4.1.so.0")
+    return [
+        ("main", executable, "main", False),
+        ("GTK initialised", gtk, "gtk_init_check", True),
+        *[(label, executable, symbol, on_return) for label, symbol, on_return in own],
+        ("web view created", webkit, "webkit_web_view_new_with_context", False),
+        ("load requested", webkit, "webkit_web_view_load_request", False),
+        ("load requested (by address)", webkit, "webkit_web_view_load_uri", False),
+    ]
+
+
+PROJECT1_OWN = [
+    ("window: TForm1 entered", "_ZN6window6TForm1C1ERN8platform12TApplicationERNS1_7ToolkitERNS1_7TRandomE", False),
+    ("window: style sheet", "_ZN8platform9FormStyleC1ERKNS_5TFormE", False),
+    ("WebKit context: entered", "_ZN8platform13WebKitContextC1Ev", False),
+    ("sandbox trial: entered", "_ZN8platform21WhySandboxCannotStartB5cxx11Ev", False),
+    ("sandbox trial: done", "_ZN8platform21WhySandboxCannotStartB5cxx11Ev", True),
+    ("link list read", "_ZN9linkstore12LoadLinkListEv", True),
+    ("first visit step", steps.STEP_SYMBOL, False),
+    ("main loop", "_ZN8platform10GtkToolkit14RunUntilClosedERNS_5TFormE", False),
+]
+FLOOR_OWN = []
+
+
+class GatedProgram(Program):
+    """A program that waits at a FIFO before it becomes itself, so probes can be set first."""
+
+    def __init__(self, folder, display_name, command):
+        super().__init__(folder, display_name)
+        self.gate = folder.root / "gate"
+        os.mkfifo(self.gate)
+        self._command = ["/bin/sh", "-c", 'read go < "$0"; exec "$@"', str(self.gate), *command]
+
+    def open_gate(self):
+        with open(self.gate, "w") as gate:
+            opened_at = time.monotonic()
+            gate.write("go\n")
+        return opened_at
+
+
+def one_run(session, command_for, executable, points, n):
+    folder = ProgramFolder()
+    try:
+        command = command_for(folder, n)
+        program = GatedProgram(folder, session.display.name, command)
+        program.start()
+        probes = [(label, steps.Uprobe(path, offset, program.pid, on_return)) for label, path, offset, on_return in points]
+        opened_at = program.open_gate()
+        deadline = time.monotonic() + TIMEOUT
+        while n not in session.server.load_times() and time.monotonic() < deadline:
+            time.sleep(0.005)
+        seen = {label: probe.times() for label, probe in probes}
+        for _, probe in probes:
+            probe.close()
+        program.stop()
+        times = {label: hits[0] - opened_at for label, hits in seen.items() if hits}
+        requested = [t for t, page, _ in session.server.page_requests() if page == n]
+        if requested:
+            times["first request at the server"] = requested[0] - opened_at
+        if n in session.server.load_times():
+            times["page loaded (onload beacon)"] = session.server.load_times()[n] - opened_at
+        return times
+    finally:
+        folder.cleanup()
+
+
+def project1_command(session):
+    from benchlib.pages import link_list
+
+    def command(folder, n):
+        folder.write_link_list(link_list([session.server.page_url(n, "plain"), session.server.page_url(n + 1, "plain")]))
+        return [str(folder.executable)]
+
+    return command
+
+
+def floor_command(session):
+    return lambda folder, n: [str(build_folder() / "bench" / "Floor"), session.server.page_url(n, "plain")]
+
+
+def resolved(points):
+    return [(label, path, steps.file_offset(path, symbol), on_return) for label, path, symbol, on_return in points]
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    project1 = build_folder() / "Project1"
+    floor = build_folder() / "bench" / "Floor"
+    figures = {"Project1": [], "floor": []}
+    with Session() as session:
+        # The program's folder holds a hard link (or a copy) of Project1: probe that file.
+        programs = [
+            ("Project1", project1_command(session), resolved(moments(project1, PROJECT1_OWN)), True),
+            ("floor", floor_command(session), resolved(moments(floor, FLOOR_OWN)), False),
+        ]
+        n = 10000
+        for _ in range(runs):
+            for name, command, points, own_copy in programs:
+                n += 2
+                figures[name].append(one_run(session, command, project1 if own_copy else floor, points, n))
+    write(runs, figures)
+
+
+def write(runs, figures):
+    labels = []
+    for values in figures.values():
+        for times in values:
+            labels += [label for label in times if label not in labels]
+    medians = {name: {label: statistics.median(t[label] for t in values if label in t)
+                      for label in labels if any(label in t for t in values)} for name, values in figures.items()}
+    order = sorted(labels, key=lambda label: medians["Project1"].get(label, medians["floor"].get(label, 0)))
+    rows = [(label, *(f"{medians[name][label] * 1000:.1f} ms" if label in medians[name] else "–" for name in figures))
+            for label in order]
+    text = (
+        f"### Where start-up time goes\n\nCommand: `python3 bench/startup_phases.py {runs}` (part of "
+        "`bash bench/run.sh`). Each program waits behind a gate while uprobes are set on it, then the gate opens "
+        "(time zero); the median time of the first hit of each function, and of the server's view, over "
+        f"{runs} runs each.\n\n" + report.table(["moment", "Project1", "floor"], rows)
+    )
+    report.write_section("startup-phases", text)
+    print(text)
+
+
+if __name__ == "__main__":
+    main()

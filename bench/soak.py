@@ -38,11 +38,12 @@ def walk(session, kinds):
     started = time.monotonic()
     deadline = started + len(kinds) * pace.FAST_WAIT + 60
     last_sample = 0.0
+    reachable = len(kinds) - kinds.count("refused")
     while run.program.running() and time.monotonic() < deadline:
         steps = run.step_times()
-        if len(steps) > len(kinds):  # the step after the last link ends the walk
-            break
         now = time.monotonic()
+        if len(steps) > len(kinds) or walked_without_probe(session, run, reachable, now):
+            break
         if steps and now - steps[-1] > STALL_AFTER + pace.FAST_WAIT and (not stalls or stalls[-1][0] != len(steps)):
             stalls.append((len(steps), now - steps[-1]))
         if now - last_sample >= MEMORY_EVERY:
@@ -55,6 +56,12 @@ def walk(session, kinds):
         time.sleep(0.2)
     ending = finish(session, run)
     return run, memory, stalls, ending
+
+
+def walked_without_probe(session, run, reachable, now):
+    """Without the step probe (not root), the walk is over a step after the last page request."""
+    requests = session.server.page_requests()
+    return run.probe is None and len(requests) >= reachable and now - requests[-1][0] > pace.FAST_WAIT + 1
 
 
 def finish(session, run):
@@ -90,11 +97,19 @@ def _group(errors, kinds):
     return groups
 
 
-def memory_at_page(memory, page):
-    for sample in memory:
-        if sample[1] >= page:
-            return sample
-    return memory[-1] if memory else None
+def memory_blocks(memory, seconds):
+    """(start s, mean RSS, mean PSS, mean anon, most processes, length s) of whole blocks of the
+    walk from page 20 on, counted back from its end; memory follows the kind of page, so single
+    samples jump."""
+    samples = [sample for sample in memory if sample[1] >= 20]
+    blocks = []
+    end = samples[-1][0] if samples else 0
+    while samples and end - seconds >= samples[0][0] - 1:
+        inside = [sample for sample in samples if end - seconds < sample[0] <= end]
+        means = [sum(sample[column] for sample in inside) / len(inside) for column in (3, 4, 5)]
+        blocks.insert(0, (end - seconds, *means, max(sample[6] for sample in inside), seconds))
+        end -= seconds
+    return blocks
 
 
 def summarise(session, minutes, kinds, run, memory, stalls, ending):
@@ -110,9 +125,9 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
     box_shown, exit_code = ending
     late = [(n, e) for n, e in program if abs(e) > LATE_MS]
     late_server = [(n, e) for n, e in server if abs(e) > LATE_MS]
-    at_20 = memory_at_page(memory, 20)
-    last = memory[-1] if memory else None
-    growth = lambda column: (last[column] / at_20[column] - 1) * 100 if at_20 and last else float("nan")
+    blocks = memory_blocks(memory, 300 if minutes >= 15 else 60)
+    first, final = (blocks[0], blocks[-1]) if blocks else (None, None)
+    growth = lambda column: (final[column] / first[column] - 1) * 100 if first else float("nan")
     rows = [
         ("length", f"{minutes} min asked, {(memory[-1][0] if memory else 0) / 60:.1f} min walked"),
         ("links", f"{len(kinds)} ({', '.join(f'{k} {kinds.count(k)}' for k in sorted(set(kinds)))})"),
@@ -127,8 +142,9 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
         ("stuck page processes replaced", str(output.count("kept its process busy"))),
         ("page process crashes", str(output.count("crashed"))),
         ("stray requests (pop-ups)", str(len(session.server.stray_requests()))),
-        ("memory at page 20 / at the end / max", _memory_row(at_20, last, memory)),
-        ("growth page 20 → end", f"RSS {growth(3):+.1f} %, PSS {growth(4):+.1f} %, anon {growth(5):+.1f} %"),
+        ("largest sample", _largest(memory)),
+        ("growth, first block after page 20 → last block",
+         f"RSS {growth(1):+.1f} %, PSS {growth(2):+.1f} %, anon {growth(3):+.1f} %"),
     ]
     plot = plots.soak_memory()
     text = (
@@ -140,6 +156,10 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
         "JavaScript, buffers) is the measure of growth, as PSS moves with whatever else on the machine maps the "
         "same libraries.\n\n"
         + report.table(["", ""], rows)
+        + "\nMemory of the tree, mean of each block of the walk from page 20 on, MiB:\n\n"
+        + report.table(["minutes", "RSS", "PSS", "anon", "processes"],
+                       [(f"{b[0] / 60:.0f}–{(b[0] + b[5]) / 60:.0f}", f"{b[1]:.0f}", f"{b[2]:.0f}", f"{b[3]:.0f}", b[4])
+                        for b in blocks])
         + "\nError of the step that leaves each kind of page (server side: the next page's request less the "
         "one before; after a refused page, over two steps):\n\n"
         + report.table(
@@ -168,14 +188,11 @@ def _last_drift(program_drift, server_drift):
     return ", ".join(parts) or "not measured"
 
 
-def _memory_row(at_20, last, memory):
+def _largest(memory):
     if not memory:
         return "not measured"
-    parts = []
-    for name, column in [("RSS", 3), ("PSS", 4), ("anon", 5)]:
-        largest = max(sample[column] for sample in memory)
-        parts.append(f"{name} {at_20[column]:.0f} / {last[column]:.0f} / {largest:.0f} MiB")
-    return ", ".join(parts)
+    return ", ".join(f"{name} {max(sample[column] for sample in memory):.0f} MiB"
+                     for name, column in [("RSS", 3), ("PSS", 4), ("anon", 5)])
 
 
 def main():

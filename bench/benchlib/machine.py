@@ -19,6 +19,12 @@ def _package_version(name):
     return result.stdout.strip() or "not installed"
 
 
+def commit():
+    root = Path(__file__).resolve().parents[2]
+    result = subprocess.run(["git", "-C", str(root), "describe", "--always", "--dirty"], capture_output=True, text=True)
+    return result.stdout.strip() or "?"
+
+
 def description():
     memory_kib = int(_first("/proc/meminfo", "MemTotal").split()[0])
     debian = Path("/etc/debian_version").read_text().strip() if Path("/etc/debian_version").exists() else "?"
@@ -31,6 +37,7 @@ def description():
         ("webkit2gtk", _package_version("libwebkit2gtk-4.1-0")),
         ("gtk", _package_version("libgtk-3-0")),
         ("gtkmm", _package_version("libgtkmm-3.0-1v5")),
+        ("commit", commit()),
         ("date", time.strftime("%Y-%m-%d %H:%M %Z")),
     ]
 

@@ -3,6 +3,7 @@
 section there is, in a fixed order, so a benchmark run alone keeps the others' figures."""
 
 import statistics
+import time
 from pathlib import Path
 
 from benchlib import machine
@@ -13,8 +14,10 @@ ORDER = ["startup", "startup-phases", "timer", "memory", "idle", "linklist", "so
 
 
 def write_section(name, text):
+    """Writes a benchmark's section, stamped with when and at which commit it was measured."""
     RESULTS.mkdir(exist_ok=True)
-    (RESULTS / f"{name}.md").write_text(text.rstrip() + "\n")
+    stamp = f"\n_Measured {time.strftime('%Y-%m-%d %H:%M %Z')} at commit {machine.commit()}._\n"
+    (RESULTS / f"{name}.md").write_text(text.rstrip() + "\n" + stamp)
     assemble()
 
 

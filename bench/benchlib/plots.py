@@ -6,7 +6,7 @@ import subprocess
 
 from benchlib.report import BENCH, RESULTS
 
-_TERMINAL = "set terminal pngcairo size 900,420 font 'DejaVu Sans,10'\n"
+_TERMINAL = "set terminal pngcairo size 900,460 font 'DejaVu Sans,10'\n"
 
 
 def _plot(name, script):
@@ -22,12 +22,13 @@ def walk_memory():
     return _plot(
         "memory-walk.png",
         f"""set title 'Memory of the whole process tree over a walk at the fast pace'
-set xlabel 'pages shown'; set ylabel 'MiB'; set key top left; set grid
-plot '{RESULTS / "memory-project1.dat"}' using 1:3 with linespoints pt 7 ps 0.5 title 'Project1 PSS', \\
-     '{RESULTS / "memory-project1.dat"}' using 1:2 with lines dt 2 title 'Project1 RSS', \\
-     '{RESULTS / "memory-project1.dat"}' using 1:4 with lines title 'Project1 anon', \\
-     '{RESULTS / "memory-floor.dat"}' using 1:3 with linespoints pt 6 ps 0.5 title 'floor PSS', \\
-     '{RESULTS / "memory-floor.dat"}' using 1:2 with lines dt 3 title 'floor RSS'
+set xlabel 'pages shown'; set ylabel 'MiB'; set key below; set grid
+plot '{RESULTS / "memory-project1.dat"}' using 1:3 with linespoints pt 7 ps 0.5 lc rgb '#7b2cbf' title 'Project1 PSS', \\
+     '{RESULTS / "memory-project1.dat"}' using 1:2 with lines dt 2 lc rgb '#7b2cbf' title 'Project1 RSS', \\
+     '{RESULTS / "memory-project1.dat"}' using 1:4 with lines lc rgb '#2a9d8f' title 'Project1 anon', \\
+     '{RESULTS / "memory-floor.dat"}' using 1:3 with linespoints pt 6 ps 0.5 lc rgb '#d62828' title 'floor PSS', \\
+     '{RESULTS / "memory-floor.dat"}' using 1:2 with lines dt 2 lc rgb '#d62828' title 'floor RSS', \\
+     '{RESULTS / "memory-floor-settings.dat"}' using 1:3 with lines lc rgb '#f4a261' title "floor + Project1's settings PSS"
 """,
     )
 

@@ -11,12 +11,14 @@ from benchlib import machine
 BENCH = Path(__file__).resolve().parents[1]
 RESULTS = BENCH / "results"
 ORDER = ["startup", "startup-phases", "timer", "memory", "idle", "linklist", "soak"]
+# Taken when the benchmark starts, right after its build, not when it ends.
+COMMIT_AT_START = machine.commit()
 
 
 def write_section(name, text):
-    """Writes a benchmark's section, stamped with when and at which commit it was measured."""
+    """Writes a benchmark's section, stamped with when it ended and the commit it started at."""
     RESULTS.mkdir(exist_ok=True)
-    stamp = f"\n_Measured {time.strftime('%Y-%m-%d %H:%M %Z')} at commit {machine.commit()}._\n"
+    stamp = f"\n_Measured {time.strftime('%Y-%m-%d %H:%M %Z')} at commit {COMMIT_AT_START}._\n"
     (RESULTS / f"{name}.md").write_text(text.rstrip() + "\n" + stamp)
     assemble()
 

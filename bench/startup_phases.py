@@ -118,6 +118,11 @@ def resolved(points):
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    if not steps.available():
+        report.write_section("startup-phases", "### Where start-up time goes\n\nNot measured: the uprobes need root "
+                             "(or CAP_PERFMON) and a kernel with the uprobe event source.\n")
+        print("startup_phases: uprobes need root; skipped")
+        return
     project1 = build_folder() / "Project1"
     floor = build_folder() / "bench" / "Floor"
     figures = {"Project1": [], "floor": []}

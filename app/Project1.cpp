@@ -10,12 +10,13 @@
 
 #include <clocale>
 
-#include "platform/Application.h"
-#include "platform/ExecutablePath.h"
-#include "platform/Random.h"
+#include "platform/forms/Application.h"
 #include "platform/gtk/GlibClock.h"
 #include "platform/gtk/GtkDialogs.h"
 #include "platform/gtk/GtkToolkit.h"
+#include "platform/runtime/ExecutablePath.h"
+#include "platform/runtime/Random.h"
+#include "platform/webkit/BrowserPeer.h"
 #include "window/Unit1.h"
 
 int main() {
@@ -27,7 +28,7 @@ int main() {
   platform::TRandom random;
   platform::TApplication application(clock, dialogs,
                                      platform::TitleFromExecutableName(platform::ExecutablePath()));
-  platform::GtkToolkit toolkit;
+  platform::GtkToolkit toolkit(platform::NewBrowserPeer);
 
   window::TForm1 Form1(application, toolkit, random);
   platform::GtkToolkit::RunUntilClosed(Form1);

@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ReferenceModel.h"
-#include "platform/StrToInt.h"
+#include "platform/runtime/StrToInt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ExecutablePath.h"
-#include "platform/IniFile.h"
+#include "platform/inifile/IniFile.h"
+#include "platform/runtime/ExecutablePath.h"
 
 namespace linkstore {
 

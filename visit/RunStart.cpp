@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "linkstore/LinkStore.h"
-#include "platform/LocaleText.h"
+#include "platform/runtime/LocaleText.h"
 
 namespace visit {
 

@@ -2,12 +2,12 @@
 // What the run start and the visit step work with: the window's controls, the modal
 // boxes and the close path, through the platform layer only.
 
-#include "platform/Application.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Random.h"
-#include "platform/Timer.h"
-#include "platform/WebBrowser.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
+#include "platform/forms/WebBrowser.h"
+#include "platform/runtime/Random.h"
 
 namespace visit {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "linkstore/LinkStore.h"
-#include "platform/LocaleText.h"
-#include "platform/NumberText.h"
+#include "platform/runtime/LocaleText.h"
+#include "platform/runtime/NumberText.h"
 
 namespace visit {
 

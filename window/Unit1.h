@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Gauge.h"
-#include "platform/Random.h"
-#include "platform/Timer.h"
-#include "platform/Toolkit.h"
-#include "platform/WebBrowser.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Gauge.h"
+#include "platform/forms/Timer.h"
+#include "platform/forms/Toolkit.h"
+#include "platform/forms/WebBrowser.h"
+#include "platform/runtime/Random.h"
 #include "visit/VisitControls.h"
 
 namespace window {

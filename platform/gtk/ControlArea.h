@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "platform/gtk/ControlArea.h"
 
 namespace platform {

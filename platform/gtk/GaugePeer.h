@@ -4,7 +4,7 @@
 
 #include <gtkmm/drawingarea.h>
 
-#include "platform/Gauge.h"
+#include "platform/forms/Gauge.h"
 #include "platform/gtk/WidgetPeer.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Clock.h"
+#include "platform/forms/Clock.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Dialogs.h"
+#include "platform/forms/Dialogs.h"
 
 namespace platform {
 

@@ -6,9 +6,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/Gauge.h"
-#include "platform/WebBrowser.h"
-#include "platform/gtk/BrowserPeer.h"
+#include "platform/forms/Gauge.h"
+#include "platform/forms/WebBrowser.h"
 #include "platform/gtk/ButtonPeer.h"
 #include "platform/gtk/EditPeer.h"
 #include "platform/gtk/FormWindow.h"
@@ -30,7 +29,7 @@ struct NewPeer {
   ControlArea* children = nullptr;
 };
 
-NewPeer PeerFor(TControl& control, ControlArea& area) {
+NewPeer PeerFor(TControl& control, ControlArea& area, const GtkToolkit::BrowserPeerFactory& browserPeer) {
   if (auto* panel = dynamic_cast<TPanel*>(&control)) {
     auto peer = std::make_unique<PanelPeer>(area, *panel);
     ControlArea* children = &peer->Children();
@@ -55,7 +54,7 @@ NewPeer PeerFor(TControl& control, ControlArea& area) {
     return {std::make_unique<GaugePeer>(area, *gauge)};
   }
   if (auto* browser = dynamic_cast<TWebBrowser_V1*>(&control)) {
-    return {std::make_unique<BrowserPeer>(area, *browser)};
+    return {browserPeer(area, *browser)};
   }
   return {};
 }
@@ -82,7 +81,7 @@ void GtkToolkit::Realize(TForm& form) {
     if (area == areas.end()) {
       continue;  // its parent has no widget to hold it
     }
-    auto [peer, children] = PeerFor(*control, *area->second);
+    auto [peer, children] = PeerFor(*control, *area->second, browser_peer_);
     if (children != nullptr) {
       areas.emplace(control, children);
     }

@@ -1,17 +1,26 @@
 #pragma once
 // The toolkit of the program: each control gets a GTK widget at its exact place, the
-// browser a WebKit engine, and the form a top-level window styled with its font.
+// browser the peer its engine gives it, and the form a top-level window styled with its font.
 
+#include <functional>
 #include <memory>
+#include <utility>
 
-#include "platform/Form.h"
-#include "platform/Toolkit.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Toolkit.h"
+#include "platform/forms/WebBrowser.h"
+#include "platform/gtk/ControlArea.h"
 #include "platform/gtk/FormStyle.h"
 
 namespace platform {
 
 class GtkToolkit : public Toolkit {
  public:
+  // Makes the browser control's peer; the browser engine lives in a room of its own.
+  using BrowserPeerFactory = std::function<std::unique_ptr<ControlPeer>(ControlArea&, TWebBrowser_V1&)>;
+
+  explicit GtkToolkit(BrowserPeerFactory browserPeer) : browser_peer_(std::move(browserPeer)) {}
+
   // Scales the form to the desktop's text scaling, then gives it and its controls their
   // widgets.
   void Realize(TForm& form) override;
@@ -22,6 +31,7 @@ class GtkToolkit : public Toolkit {
   static void RunUntilClosed(TForm& form);
 
  private:
+  BrowserPeerFactory browser_peer_;
   std::unique_ptr<FormStyle> style_;
 };
 

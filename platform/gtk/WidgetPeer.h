@@ -4,7 +4,7 @@
 
 #include <gtkmm/widget.h>
 
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 #include "platform/gtk/ControlArea.h"
 
 namespace platform {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
 #include "tests/faults/ProgramFolder.h"
 #include "tests/faults/SmallFileSystem.h"
 #include "tests/faults/WriterProcess.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class MountedFullDisk : public FullDisk {
 };
 
 TEST_F(FullDisk, NoRoomForTheNewCopyRaisesTheErrorAndKeepsTheList) {
-  const platform_tests::ScratchFolder scratch;
+  const testing_support::ScratchFolder scratch;
   const faults_tests::ProgramFolder program(disk.Mounted() ? disk.Path() : scratch.Path());
   const std::string list = HandWrittenList(LastIndex, "3");
   program.WriteList(list);

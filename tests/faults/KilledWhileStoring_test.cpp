@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScratchFolder.h"
 #include "tests/faults/ProgramFolder.h"
 #include "tests/faults/WriterProcess.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool IsInterruptedCopy(const std::string& name, const std::string& bytes,
 }
 
 TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
-  const platform_tests::ScratchFolder scratch;
+  const testing_support::ScratchFolder scratch;
   const faults_tests::ProgramFolder program(scratch.Path());
   const std::string original = HandWrittenList(LastIndex, "3");
   program.WriteList(original);
@@ -79,7 +79,7 @@ TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
     ASSERT_LE(others.size(), 1U) << "kill " << kill << " left more than one file behind";
     for (const auto& name : others) {
       const std::string path = (program.Folder() / name).string();
-      EXPECT_TRUE(IsInterruptedCopy(name, platform_tests::ReadBytes(path), versions)) << name;
+      EXPECT_TRUE(IsInterruptedCopy(name, testing_support::ReadBytes(path), versions)) << name;
       std::filesystem::remove(path);
       ++copies_left;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace faults_tests {
 
@@ -20,13 +20,13 @@ class ProgramFolder {
   [[nodiscard]] std::string Writer() const { return (folder_ / "position_writer").string(); }
   [[nodiscard]] std::string ListPath() const { return (folder_ / "linki.ini").string(); }
 
-  void WriteList(const std::string& bytes) const { platform_tests::WriteBytes(ListPath(), bytes); }
-  [[nodiscard]] std::string ReadList() const { return platform_tests::ReadBytes(ListPath()); }
+  void WriteList(const std::string& bytes) const { testing_support::WriteBytes(ListPath(), bytes); }
+  [[nodiscard]] std::string ReadList() const { return testing_support::ReadBytes(ListPath()); }
 
   // What else lies in the folder besides the writer and the list, sorted.
   [[nodiscard]] std::vector<std::string> OtherNames() const {
     std::vector<std::string> names;
-    for (const auto& name : platform_tests::ScratchFolder::NamesIn(folder_)) {
+    for (const auto& name : testing_support::ScratchFolder::NamesIn(folder_)) {
       if (name != "position_writer" && name != "linki.ini") {
         names.push_back(name);
       }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
 #include "tests/faults/ProgramFolder.h"
 #include "tests/faults/WriterProcess.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST_P(NotWritableList, RaisesTheErrorAndKeepsTheFileAsItWas) {
   if (GetParam().owned_by_root && ::geteuid() != 0) {
     GTEST_SKIP() << "needs root to give the list to another user than the writer";
   }
-  const platform_tests::ScratchFolder scratch;
+  const testing_support::ScratchFolder scratch;
   fs::permissions(scratch.Path(), fs::perms::all);  // anyone may create and rename files here
   const faults_tests::ProgramFolder program(scratch.Path());
   const std::string list = HandWrittenList(5, "1");

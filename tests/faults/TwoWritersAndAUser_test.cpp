@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "support/ScratchFolder.h"
 #include "tests/faults/ProgramFolder.h"
 #include "tests/faults/WriterProcess.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string AddLinkAsAnEditorWould(const faults_tests::ProgramFolder& program, c
                            std::to_string(edit) + "\r\n";
   edited.insert(edited.find("\r\n[notatki]"), line);  // after the last link, before the blank line
   const std::string saved = (program.Folder() / ".linki.ini.swp").string();
-  platform_tests::WriteBytes(saved, edited);
+  testing_support::WriteBytes(saved, edited);
   std::filesystem::rename(saved, program.ListPath());
   return edited;
 }
@@ -71,7 +71,7 @@ void PrintTo(const Pace& pace, std::ostream* out) { *out << pace.name; }
 class TwoWritersAndAUser : public ::testing::TestWithParam<Pace> {};
 
 TEST_P(TwoWritersAndAUser, NoTornListAndTheLastEditIsKept) {
-  const platform_tests::ScratchFolder scratch;
+  const testing_support::ScratchFolder scratch;
   const faults_tests::ProgramFolder program(scratch.Path());
   program.WriteList(HandWrittenList(LastIndex, "3"));
   std::set<std::string> versions = {*WithoutPosition(program.ReadList())};  // every version the user saved

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "linkstore/LinkStore.h"
-#include "platform/Errors.h"
+#include "platform/runtime/Errors.h"
 #include "tests/linkstore/LinkListFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WebBrowser.h"
+#include "platform/forms/WebBrowser.h"
 
 namespace testing_support {
 

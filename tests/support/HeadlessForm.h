@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "support/HeadlessToolkit.h"
 #include "support/LinkListFile.h"
 #include "support/ManualClock.h"

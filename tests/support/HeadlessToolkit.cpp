@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 namespace testing_support {
 

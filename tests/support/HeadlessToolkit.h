@@ -2,7 +2,7 @@
 // A toolkit that shows nothing: the form's controls get no peers, and the browser control
 // gets a FakeBrowserEngine the test reaches through Browser().
 
-#include "platform/Toolkit.h"
+#include "platform/forms/Toolkit.h"
 #include "support/FakeBrowserEngine.h"
 
 namespace testing_support {

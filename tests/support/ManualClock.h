@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Clock.h"
+#include "platform/forms/Clock.h"
 
 namespace testing_support {
 

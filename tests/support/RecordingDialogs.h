@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialogs.h"
+#include "platform/forms/Dialogs.h"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/runtime/Random.h"
 
 namespace testing_support {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "platform/Errors.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
+#include "platform/runtime/Errors.h"
 
 namespace window_tests {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 
 namespace window_tests {
 namespace {

@@ -16,15 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "GtkTestSupport.h"
-#include "Programs.h"
+#include "gtk_support/GtkTestSupport.h"
 #include "gtk_support/PageServer.h"
+#include "gtk_support/Programs.h"
 #include "linkstore/LinkStore.h"
-#include "platform/Application.h"
-#include "platform/ExecutablePath.h"
+#include "platform/forms/Application.h"
 #include "platform/gtk/FormStyle.h"
 #include "platform/gtk/GlibClock.h"
 #include "platform/gtk/GtkToolkit.h"
+#include "platform/runtime/ExecutablePath.h"
+#include "platform/webkit/BrowserPeer.h"
 #include "support/LinkListFile.h"
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedRandom.h"
@@ -39,6 +40,8 @@ inline void PrintTo(const TRect& r, std::ostream* out) {
 
 namespace window_gtk_tests {
 namespace {
+
+using namespace gtk_test_support;
 
 using namespace std::chrono_literals;
 using gtk_test_support::Page;
@@ -131,7 +134,7 @@ class MainWindowTest : public ::testing::Test, protected testing_support::LinkLi
   testing_support::RecordingDialogs dialogs;
   platform::TApplication application{clock, dialogs, "Project1"};
   testing_support::ScriptedRandom random{{29}};  // a wait of 34 s: the walk stays on the first page
-  platform::GtkToolkit toolkit;
+  platform::GtkToolkit toolkit{platform::NewBrowserPeer};
   std::unique_ptr<window::TForm1> form;
 };
 

@@ -1,0 +1,46 @@
+#include "platform/forms/Application.h"
+
+#include <exception>
+#include <utility>
+
+namespace platform {
+
+TApplication::TApplication(Clock& clock, Dialogs& dialogs, std::string title)
+    : clock_(clock), dialogs_(dialogs), title_(std::move(title)) {}
+
+void TApplication::ShowMessage(const std::string& text) const { dialogs_.ShowMessage(title_, text); }
+
+void TApplication::ShowException(const std::string& message) const {
+  dialogs_.ShowError(title_, ErrorBoxText(message));
+}
+
+bool TApplication::Deliver(const std::function<void()>& handler) const {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    ShowException(error.what());
+  }
+  return false;
+}
+
+std::string TitleFromExecutableName(const std::string& executablePath) {
+  const auto slash = executablePath.find_last_of('/');
+  std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] >= 'A' && name[i] <= 'Z') {
+      name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    }
+  }
+  return name;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+    return message + ".";
+  }
+  return message;
+}
+
+}  // namespace platform

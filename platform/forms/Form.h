@@ -1,0 +1,67 @@
+#pragma once
+// TForm: a top-level window. It keeps its child controls in creation order, places the
+// aligned ones within its client area, and owns the close path: Close runs the close
+// handler and closes the window unless the handler raised an error or refused.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Controls.h"
+
+namespace platform {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// What the toolkit's window hears from its form.
+class FormPeer : public ControlPeer {
+ public:
+  virtual void ClientSizeChanged(int /*width*/, int /*height*/) {}
+  virtual void Closed() {}
+};
+
+class TForm : public TCaptionControl {
+ public:
+  TForm(TApplication& application, std::string name);
+
+  [[nodiscard]] TApplication& Application() const { return application_; }
+
+  // The controls of this window in creation order, whichever their parent.
+  void AddControl(TControl& control) { controls_.push_back(&control); }
+  [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
+
+  [[nodiscard]] int ClientWidth() const { return client_width_; }
+  [[nodiscard]] int ClientHeight() const { return client_height_; }
+  // Resizes the client area and places the aligned controls again.
+  void SetClientSize(int width, int height);
+
+  // Multiplies every size and position by numerator / denominator (desktop scaling).
+  void ScaleBy(int numerator, int denominator);
+
+  // The close path: runs the close handler through the error box path; an error or the
+  // action caNone keeps the window open, anything else closes it.
+  void Close();
+  [[nodiscard]] bool Closed() const { return closed_; }
+
+  // Wraps an event handler so an error it raises reaches the error box.
+  [[nodiscard]] std::function<void()> Bind(std::function<void()> handler) const;
+
+  std::string FontName = "MS Sans Serif";
+  int FontHeight = -11;  // pixels at 96 dpi, 8 points
+
+ protected:
+  virtual void DoClose(TCloseAction& /*action*/) {}
+
+ private:
+  void Realign();
+  [[nodiscard]] FormPeer* GetFormPeer() const { return dynamic_cast<FormPeer*>(Peer()); }
+
+  TApplication& application_;
+  std::vector<TControl*> controls_;
+  int client_width_ = 0;
+  int client_height_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// TIniFile: the values of one INI file by section and key. The file is read once, at the
+// first read; a write reads the file as it is on disk at that moment, changes the one
+// value and replaces the file whole (see SafeFileReplace.h), so the reads after it see it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/inifile/IniReader.h"
+
+namespace platform {
+
+class TIniFile {
+ public:
+  explicit TIniFile(std::string file_name);
+
+  [[nodiscard]] const std::string& FileName() const { return file_name_; }
+
+  // The value converted by StrToIntDef, after a leading "0x" or "0X" of a value longer
+  // than two characters has been turned into "$"; the default when missing.
+  [[nodiscard]] std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                                         std::int32_t default_value) const;
+  // At most 2047 characters of the value; the default when missing.
+  [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
+                                       std::string_view default_value) const;
+  // Raises EIniFileException "Unable to write to <file name>" when the file cannot be
+  // read or written; the file is then left as it was.
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+ private:
+  const IniReader& Reader() const;
+
+  std::string file_name_;
+  mutable std::optional<IniReader> reader_;  // the file as first read; dropped by a write
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The browser control's place on screen: the engine's widget, at the control's bounds.
+// The engine, and with it the widget, belongs to the control and goes before this peer.
+
+#include <gtkmm/widget.h>
+
+#include <memory>
+
+#include "platform/forms/WebBrowser.h"
+#include "platform/gtk/ControlArea.h"
+
+namespace platform {
+
+class BrowserPeer : public ControlPeer {
+ public:
+  // Gives `browser` a WebKit engine and puts its widget into `area`.
+  BrowserPeer(ControlArea& area, TWebBrowser_V1& browser);
+
+  void BoundsChanged(const TRect& bounds) override { area_.Place(widget_, bounds); }
+  void VisibleChanged(bool visible) override;
+
+ private:
+  ControlArea& area_;
+  Gtk::Widget& widget_;
+};
+
+// The peer the GTK toolkit gives the browser control.
+std::unique_ptr<ControlPeer> NewBrowserPeer(ControlArea& area, TWebBrowser_V1& browser);
+
+}  // namespace platform

@@ -1,0 +1,274 @@
+#include "platform/webkit/WebKitEngine.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "platform/webkit/WebAddress.h"
+#include "platform/webkit/WebKitContext.h"
+#include "platform/webkit/WebKitPolicies.h"
+#include "platform/webkit/WebKitSandbox.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kProgressMax = 100;
+constexpr int kLoadEnded = -1;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A page process that has not begun the next load by then is held by the page's script.
+constexpr milliseconds kStuckAfter{200};
+// A page that asked for a dialog this recently is asking in a loop, and its process will
+// not take the next load.
+constexpr milliseconds kDialogsInALoop{250};
+
+GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
+  auto* widget = webkit_web_view_new_with_context(context);
+  GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
+  // Software rendering: it works everywhere, with or without a GPU or a compositor.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view.get()),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  return view;
+}
+
+const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "used too much memory";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "was stopped";
+  }
+  return "ended";
+}
+
+}  // namespace
+
+// The web view and what it is doing for the latest visit.
+struct WebKitEngine::View {
+  // Sent: the request is on its way, and what ends meanwhile is the load it replaces.
+  enum class Load { Sent, Started, Ended };
+
+  explicit View(TWebBrowser_V1& browser);
+  ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+  View(View&&) = delete;
+  View& operator=(View&&) = delete;
+
+  void Visit(const std::string& next_address);
+  void Send();
+  // Hands a progress to the control once per change.
+  void Report(int progress);
+  void Started();
+  void Ended();
+  void ProcessEnded(WebKitWebProcessTerminationReason reason);
+  // A page whose script never yields (alert() in a loop, an endless loop) keeps its process
+  // from starting the next load: such a process is replaced and the request sent again.
+  [[nodiscard]] bool AsksForDialogsInALoop() const;
+  void WatchForStuckProcess();
+  void ReplaceStuckProcess();
+  // A load sent to a process that then ended is lost; it is sent once more. True when so.
+  bool SendAgainOnce();
+
+  static gboolean OnScriptDialog(WebKitWebView* web_view, WebKitScriptDialog* dialog, View* view);
+  static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, View* view);
+  static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, View* view);
+  static gboolean OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent event, char* uri, GError* error,
+                               View* view);
+  static void OnWebProcessTerminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason reason,
+                                     View* view);
+
+  TWebBrowser_V1& control;
+  WebKitContext context;
+  Gtk::Box box;
+  GObjectPtr<WebKitWebView> web_view;
+  std::optional<int> last_progress;
+  std::string address;      // of the latest visit
+  Load load = Load::Ended;  // of the latest visit
+  bool sent_again = false;  // the latest visit's request has been sent a second time
+  bool page_shown = false;  // the current page process has shown a page
+  std::optional<Clock::time_point> last_dialog;
+  sigc::connection stuck_watch;
+  sigc::connection send_again;
+};
+
+gboolean WebKitEngine::View::OnScriptDialog(WebKitWebView* /*web_view*/, WebKitScriptDialog* /*dialog*/,
+                                            View* view) {
+  view->last_dialog = Clock::now();
+  return FALSE;  // the page policies answer it
+}
+
+void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
+  if (webkit_web_view_is_loading(web_view)) {
+    view->Report(static_cast<int>(std::trunc(webkit_web_view_get_estimated_load_progress(web_view) * 100.0)));
+  }
+}
+
+void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEvent event, View* view) {
+  if (event == WEBKIT_LOAD_STARTED) {
+    view->Started();
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    view->page_shown = true;
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    view->Ended();
+  }
+}
+
+gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* /*web_view*/, WebKitLoadEvent /*event*/,
+                                          char* /*uri*/, GError* /*error*/, View* view) {
+  view->Ended();
+  return FALSE;  // WebKit shows its error page
+}
+
+void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
+                                                WebKitWebProcessTerminationReason reason, View* view) {
+  view->ProcessEnded(reason);
+}
+
+WebKitEngine::View::View(TWebBrowser_V1& browser) : control(browser), web_view(NewWebView(context.Get())) {
+  // Ahead of the handler that answers the dialog, which ends the signal.
+  g_signal_connect(web_view.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  AnswerPagesAtOnce(web_view.get());
+  g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
+  g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(web_view.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(web_view.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  auto* widget = GTK_WIDGET(web_view.get());
+  gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
+  gtk_widget_show(widget);
+  box.show();
+}
+
+WebKitEngine::View::~View() {
+  stuck_watch.disconnect();
+  send_again.disconnect();
+  // The widget may outlive us inside its parent for a moment; it must not call back.
+  g_signal_handlers_disconnect_by_data(web_view.get(), this);
+}
+
+void WebKitEngine::View::Visit(const std::string& next_address) {
+  address = next_address;
+  sent_again = false;
+  if (AsksForDialogsInALoop()) {
+    ReplaceStuckProcess();
+    return;
+  }
+  Send();
+  WatchForStuckProcess();
+}
+
+bool WebKitEngine::View::AsksForDialogsInALoop() const {
+  return page_shown && last_dialog && Clock::now() - *last_dialog < kDialogsInALoop;
+}
+
+void WebKitEngine::View::WatchForStuckProcess() {
+  // Before the first page there is no page script that could hold the process.
+  if (page_shown) {
+    stuck_watch = Glib::signal_timeout().connect(
+        [this] {
+          ReplaceStuckProcess();
+          return false;
+        },
+        kStuckAfter.count());
+  }
+}
+
+void WebKitEngine::View::Send() {
+  load = Load::Sent;
+  stuck_watch.disconnect();
+  GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
+  webkit_web_view_load_request(web_view.get(), request.get());
+}
+
+void WebKitEngine::View::Report(int progress) {
+  if (last_progress == progress) {
+    return;
+  }
+  last_progress = progress;
+  control.ProgressChanged(progress, kProgressMax);
+}
+
+void WebKitEngine::View::Started() {
+  load = Load::Started;
+  stuck_watch.disconnect();
+}
+
+void WebKitEngine::View::Ended() {
+  if (load != Load::Started) {
+    return;  // the end of the load this visit replaced
+  }
+  load = Load::Ended;
+  Report(kLoadEnded);
+}
+
+void WebKitEngine::View::ReplaceStuckProcess() {
+  std::cerr << "Project1: the page before " << address
+            << " kept its process busy; the process was stopped and the address sent to a new one.\n"
+            << std::flush;
+  sent_again = true;  // once per visit
+  last_dialog.reset();
+  webkit_web_view_terminate_web_process(web_view.get());
+  Send();
+}
+
+bool WebKitEngine::View::SendAgainOnce() {
+  if (load == Load::Ended || sent_again) {
+    return false;
+  }
+  sent_again = true;
+  // Not from inside WebKit's own notice of the ended process.
+  send_again = Glib::signal_idle().connect([this] {
+    Send();
+    return false;
+  });
+  return true;
+}
+
+void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) {
+  stuck_watch.disconnect();
+  const bool ended_before_any_page = !page_shown;
+  page_shown = false;
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    return;  // we stopped it, said why, and sent the request again
+  }
+  std::cerr << "Project1: the web page's process " << TerminationCause(reason) << "; ";
+  if (SendAgainOnce()) {
+    std::cerr << address << " is sent to a new one.\n";
+  } else {
+    std::cerr << "the next address goes to a new one.\n";
+    load = Load::Ended;
+    Report(kLoadEnded);
+  }
+  if (ended_before_any_page && reason == WEBKIT_WEB_PROCESS_CRASHED) {
+    std::cerr << "Project1: it ended before showing any page, as it does when the sandbox cannot start.\n"
+              << SandboxFailureMessage(context.SandboxProblem().value_or("its page process ended at start"));
+  }
+  std::cerr << std::flush;
+}
+
+WebKitEngine::WebKitEngine(TWebBrowser_V1& control) : view_(std::make_unique<View>(control)) {}
+
+WebKitEngine::~WebKitEngine() = default;
+
+std::optional<std::string> WebKitEngine::Navigate(const std::string& url) {
+  const auto address = WithDefaultScheme(url);
+  if (auto why = WhyNotAWebAddress(address)) {
+    return "\"" + ValidText(url) + "\" is not a web address: " + *why;
+  }
+  if (const auto& why = view_->context.SandboxProblem()) {
+    return "Web pages cannot be shown: the web-process sandbox could not start: " + *why;
+  }
+  view_->Visit(Escaped(address));
+  return std::nullopt;
+}
+
+Gtk::Widget& WebKitEngine::Widget() { return view_->box; }
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// The browser engine behind TWebBrowser_V1 in the program: a WebKitGTK web view. It loads
+// each address as a first visit would, reports load progress to the control, and answers
+// whatever a page asks for (dialogs, pop-ups, downloads, permissions) at once so the walk
+// never waits for a person.
+
+#include <gtkmm/widget.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/forms/WebBrowser.h"
+
+namespace platform {
+
+class WebKitEngine : public BrowserEngine {
+ public:
+  explicit WebKitEngine(TWebBrowser_V1& control);
+  ~WebKitEngine() override;
+  WebKitEngine(const WebKitEngine&) = delete;
+  WebKitEngine& operator=(const WebKitEngine&) = delete;
+
+  std::optional<std::string> Navigate(const std::string& url) override;
+
+  // The widget showing the page; the window places it where the browser control sits.
+  Gtk::Widget& Widget();
+
+ private:
+  struct View;
+  std::unique_ptr<View> view_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// What the window's GTK tests share: finding the widgets of a window by name, and where a
+// widget lies; and the main loop run until something holds.
+
+#include <gtkmm/container.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gtk_support/MainLoop.h"
+#include "platform/forms/Controls.h"
+
+namespace gtk_test_support {
+
+// The widget named `name` within `root` (itself included), or null.
+Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name);
+// Every widget within `root` (itself included) that is a `T`.
+template <typename T>
+std::vector<T*> WidgetsOfType(Gtk::Widget& root) {
+  std::vector<T*> found;
+  std::function<void(Gtk::Widget&)> visit = [&](Gtk::Widget& widget) {
+    if (auto* match = dynamic_cast<T*>(&widget)) {
+      found.push_back(match);
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        visit(*child);
+      }
+    }
+  };
+  visit(root);
+  return found;
+}
+
+// The shown top-level window titled `title`, or null.
+Gtk::Window* ShownWindowTitled(const std::string& title);
+
+// The widget's place relative to the widget it sits in, and its allocated size.
+platform::TRect PlaceInParent(Gtk::Widget& widget);
+
+// The X window id of a realized window, for xdotool and import.
+unsigned long XWindowId(Gtk::Widget& window);
+
+}  // namespace gtk_test_support

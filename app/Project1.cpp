@@ -6,13 +6,12 @@
 // to learn that its launcher asked for it minimised or maximised; window managers apply
 // such rules themselves, and GTK completes the launcher's startup notification.
 
-#include <gtkmm/main.h>
-
 #include <clocale>
 
 #include "platform/forms/Application.h"
 #include "platform/gtk/GlibClock.h"
 #include "platform/gtk/GtkDialogs.h"
+#include "platform/gtk/GtkSession.h"
 #include "platform/gtk/GtkToolkit.h"
 #include "platform/runtime/ExecutablePath.h"
 #include "platform/runtime/Random.h"
@@ -21,7 +20,7 @@
 
 int main() {
   std::setlocale(LC_ALL, "");  // link list text is converted from the locale's character set
-  const Gtk::Main gtk(true);
+  const platform::GtkSession gtk;
 
   platform::GlibClock clock;
   platform::GtkDialogs dialogs;

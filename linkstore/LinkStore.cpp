@@ -7,14 +7,14 @@
 
 namespace linkstore {
 
-std::array<std::string, LinkSlots> LinkTable;
+std::array<std::string, kLinkSlots> LinkTable;
 std::int32_t NextIndex = 0;
 std::int32_t LastIndex = 0;
 std::int32_t WaitSpread = 0;
 
 namespace {
 
-constexpr std::int32_t HighestSlot = static_cast<std::int32_t>(LinkSlots) - 1;
+constexpr std::int32_t kHighestSlot = static_cast<std::int32_t>(kLinkSlots) - 1;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void LoadLinkList() {
   // Each load shows the file alone, not what an earlier load left in the table.
   std::ranges::fill(LinkTable, std::string());
   if (LastIndex > 0) {
-    LastIndex = std::min(LastIndex, HighestSlot);  // a run covers at most the 1001 slots
+    LastIndex = std::min(LastIndex, kHighestSlot);  // a run covers at most the 1001 slots
     for (std::int32_t i = 0; i <= LastIndex; ++i) {
       LinkTable[static_cast<std::size_t>(i)] = ini.ReadString("linki", std::to_string(i), DefaultLink);
     }

@@ -10,13 +10,13 @@
 
 namespace linkstore {
 
-inline constexpr std::size_t LinkSlots = 1001;  // indices 0 to 1000
+inline constexpr std::size_t kLinkSlots = 1001;  // indices 0 to 1000
 
 // Run state.
-extern std::array<std::string, LinkSlots> LinkTable;  // slot i: key i of [linki]
-extern std::int32_t NextIndex;                        // the next link to show
-extern std::int32_t LastIndex;                        // the index of the last link
-extern std::int32_t WaitSpread;                       // how many whole-second waits are drawn from
+extern std::array<std::string, kLinkSlots> LinkTable;  // slot i: key i of [linki]
+extern std::int32_t NextIndex;                         // the next link to show
+extern std::int32_t LastIndex;                         // the index of the last link
+extern std::int32_t WaitSpread;                        // how many whole-second waits are drawn from
 
 // The link used for a key of [linki] that the file lacks.
 inline constexpr std::string_view DefaultLink = "https://www.wp.pl/";

@@ -4,6 +4,7 @@
 
 #include "linkstore/LinkStore.h"
 #include "platform/runtime/LocaleText.h"
+#include "visit/WalkTiming.h"
 
 namespace visit {
 
@@ -12,11 +13,8 @@ using linkstore::LinkTable;
 
 namespace {
 
-constexpr std::int32_t NormalWaitSpread = 30;  // waits of 5 to 34 s
-constexpr std::uint32_t FirstTickMs = 10;
-
 void ListLinks(platform::TMemo& memo) {
-  const auto last = std::min<std::int32_t>(LastIndex, linkstore::LinkSlots - 1);
+  const auto last = std::min<std::int32_t>(LastIndex, linkstore::kLinkSlots - 1);
   for (std::int32_t i = 0; i <= last; ++i) {
     memo.Lines.Add(platform::LocaleToUtf8(LinkTable[static_cast<std::size_t>(i)]));
   }
@@ -26,7 +24,7 @@ void ListLinks(platform::TMemo& memo) {
 
 void FormCreate(VisitControls& form) {
   linkstore::LoadLinkList();
-  linkstore::WaitSpread = NormalWaitSpread;
+  linkstore::WaitSpread = kNormalWaitSpread;
   if (LastIndex == 0) {
     form.Application.ShowMessage("Nie ma adresów");
     form.Form.Close();
@@ -37,7 +35,7 @@ void FormCreate(VisitControls& form) {
   }
   // A negative LastIndex lists nothing but still starts the timer: the first tick ends the run.
   form.Timer1.SetEnabled(true);
-  form.Timer1.SetInterval(FirstTickMs);
+  form.Timer1.SetInterval(kFirstTickMs);
 }
 
 }  // namespace visit

@@ -6,6 +6,7 @@
 #include "linkstore/LinkStore.h"
 #include "platform/runtime/LocaleText.h"
 #include "platform/runtime/NumberText.h"
+#include "visit/WalkTiming.h"
 
 namespace visit {
 
@@ -16,10 +17,6 @@ using linkstore::WaitSpread;
 
 namespace {
 
-constexpr std::int32_t FastWaitSpread = 1;  // every wait 5 s
-constexpr std::uint32_t SpeedUpTickMs = 10;
-constexpr std::int32_t ShortestWaitSeconds = 5;
-
 // A resume position below 0 starts at the first link.
 void StartAtFirstLinkWhenNegative() {
   if (NextIndex < 0) {
@@ -29,7 +26,7 @@ void StartAtFirstLinkWhenNegative() {
 
 // Past the last link, or past the last slot of LinkTable whatever LastIndex says.
 bool NoLinkLeft() {
-  return NextIndex > LastIndex || static_cast<std::size_t>(NextIndex) >= linkstore::LinkSlots;
+  return NextIndex > LastIndex || static_cast<std::size_t>(NextIndex) >= linkstore::kLinkSlots;
 }
 
 void EndRun(VisitControls& form) {
@@ -40,12 +37,12 @@ void EndRun(VisitControls& form) {
 
 std::uint32_t DrawWaitMs(platform::TRandom& random) {
   random.Randomize();
-  const std::int64_t seconds = random.Random(WaitSpread) + std::int64_t{ShortestWaitSeconds};
+  const std::int64_t seconds = random.Random(WaitSpread) + std::int64_t{kShortestWaitSeconds};
   return static_cast<std::uint32_t>(seconds * 1000);
 }
 
-std::string CountdownText(std::uint32_t waitMs) {
-  return "Następny link za: " + platform::FloatToStr(waitMs / 1000.0) + " sekund";
+std::string CountdownText(std::uint32_t wait_ms) {
+  return "Następny link za: " + platform::FloatToStr(wait_ms / 1000.0) + " sekund";
 }
 
 std::string PositionText(const std::string& link) {
@@ -63,17 +60,17 @@ void Timer1Timer(VisitControls& form) {
   }
   const std::string link = platform::LocaleToUtf8(LinkTable[static_cast<std::size_t>(NextIndex)]);
   form.WebBrowser_V11.Navigate(link);  // a refusal raises: the rest is skipped, the next tick retries
-  const std::uint32_t waitMs = DrawWaitMs(form.Random);
-  form.Label1.SetCaption(CountdownText(waitMs));
+  const std::uint32_t wait_ms = DrawWaitMs(form.Random);
+  form.Label1.SetCaption(CountdownText(wait_ms));
   form.Edit1.SetText(PositionText(link));
-  form.Timer1.SetInterval(waitMs);
+  form.Timer1.SetInterval(wait_ms);
   NextIndex += 1;
 }
 
 void Button1Click(VisitControls& form) {
-  WaitSpread = FastWaitSpread;
+  WaitSpread = kFastWaitSpread;
   form.Button1.Hide();
-  form.Timer1.SetInterval(SpeedUpTickMs);  // does not enable a stopped timer
+  form.Timer1.SetInterval(kSpeedUpTickMs);  // does not enable a stopped timer
 }
 
 }  // namespace visit

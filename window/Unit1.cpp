@@ -18,8 +18,8 @@ TForm1::TForm1(platform::TApplication& application, platform::Toolkit& toolkit, 
 void TForm1::BindEvents() {
   Timer1.SetOnTimer(Bind([this] { Timer1Timer(); }));
   Button1.OnClick = Bind([this] { Button1Click(); });
-  WebBrowser_V11.OnProgressChange = [this](std::int32_t progress, std::int32_t progressMax) {
-    Application().Deliver([&] { WebBrowser_V11ProgressChange(progress, progressMax); });
+  WebBrowser_V11.OnProgressChange = [this](std::int32_t progress, std::int32_t progress_max) {
+    Application().Deliver([&] { WebBrowser_V11ProgressChange(progress, progress_max); });
   };
 }
 
@@ -32,10 +32,10 @@ void TForm1::Button1Click() { visit::Button1Click(visit_); }
 // Every close stores the resume position; a failed write raises, which keeps the window open.
 void TForm1::FormClose(platform::TCloseAction& /*action*/) { linkstore::StorePosition(); }
 
-void TForm1::WebBrowser_V11ProgressChange(std::int32_t progress, std::int32_t progressMax) {
-  Gauge1.SetMaxValue(progressMax);
-  Gauge1.SetProgress(progress);
-  Gauge1.SetVisible(progress > 0);
+void TForm1::WebBrowser_V11ProgressChange(std::int32_t Progress, std::int32_t ProgressMax) {
+  Gauge1.SetMaxValue(ProgressMax);
+  Gauge1.SetProgress(Progress);
+  Gauge1.SetVisible(Progress > 0);
 }
 
 }  // namespace window

@@ -34,7 +34,7 @@ class TForm1 : public platform::TForm {
   void Timer1Timer();
   void Button1Click();
   void FormClose(platform::TCloseAction& action);
-  void WebBrowser_V11ProgressChange(std::int32_t progress, std::int32_t progressMax);
+  void WebBrowser_V11ProgressChange(std::int32_t Progress, std::int32_t ProgressMax);
 
  protected:
   void DoClose(platform::TCloseAction& action) override { FormClose(action); }

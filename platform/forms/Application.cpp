@@ -24,9 +24,9 @@ bool TApplication::Deliver(const std::function<void()>& handler) const {
   return false;
 }
 
-std::string TitleFromExecutableName(const std::string& executablePath) {
-  const auto slash = executablePath.find_last_of('/');
-  std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+std::string TitleFromExecutableName(const std::string& executable_path) {
+  const auto slash = executable_path.find_last_of('/');
+  std::string name = slash == std::string::npos ? executable_path : executable_path.substr(slash + 1);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i) {
     if (name[i] >= 'A' && name[i] <= 'Z') {

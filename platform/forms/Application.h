@@ -35,7 +35,7 @@ class TApplication {
 
 // The default title: the executable's file name up to its first dot, every letter after
 // the first in lower case ("/opt/PROJECT1.exe" gives "Project1").
-[[nodiscard]] std::string TitleFromExecutableName(const std::string& executablePath);
+[[nodiscard]] std::string TitleFromExecutableName(const std::string& executable_path);
 
 // The full stop rule of the error box.
 [[nodiscard]] std::string ErrorBoxText(const std::string& message);

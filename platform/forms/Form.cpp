@@ -23,10 +23,10 @@ void TForm::SetClientSize(int width, int height) {
 // creation order; the client-aligned control takes what is left.
 void TForm::Realign() {
   TRect rest{0, 0, client_width_, client_height_};
-  auto place = [&](TAlign align, auto&& placeOne) {
+  auto place = [&](TAlign align, auto&& place_one) {
     for (TControl* control : controls_) {
       if (control->Parent() == nullptr && control->Align() == align) {
-        placeOne(*control);
+        place_one(*control);
       }
     }
   };

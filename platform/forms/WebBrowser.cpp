@@ -13,9 +13,9 @@ void TWebBrowser_V1::Navigate(const std::string& url) {
   }
 }
 
-void TWebBrowser_V1::ProgressChanged(std::int32_t progress, std::int32_t progressMax) const {
+void TWebBrowser_V1::ProgressChanged(std::int32_t progress, std::int32_t progress_max) const {
   if (OnProgressChange) {
-    OnProgressChange(progress, progressMax);
+    OnProgressChange(progress, progress_max);
   }
 }
 

@@ -23,7 +23,7 @@ class BrowserEngine {
 
 class TWebBrowser_V1 : public TControl {
  public:
-  using ProgressHandler = std::function<void(std::int32_t progress, std::int32_t progressMax)>;
+  using ProgressHandler = std::function<void(std::int32_t progress, std::int32_t progress_max)>;
 
   using TControl::TControl;
 
@@ -36,7 +36,7 @@ class TWebBrowser_V1 : public TControl {
   // Set by the form, which routes it through the error box path.
   ProgressHandler OnProgressChange;
   // Called by the engine while a page loads: (percent, 100), and -1 once it has ended.
-  void ProgressChanged(std::int32_t progress, std::int32_t progressMax) const;
+  void ProgressChanged(std::int32_t progress, std::int32_t progress_max) const;
 
  private:
   std::unique_ptr<BrowserEngine> engine_;

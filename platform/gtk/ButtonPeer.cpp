@@ -58,8 +58,8 @@ void ButtonPeer::FitCaption(int width) {
   if (label == nullptr) {
     return;
   }
-  Pango::AttrList formFont;
-  label->set_attributes(formFont);
+  Pango::AttrList form_font;
+  label->set_attributes(form_font);
   const int room = width - ChromeWidth(Widget());
   Pango::FontDescription font = label->get_style_context()->get_font(label->get_state_flags());
   int pixels = FontPixels(font, Widget().get_screen()->get_resolution());

@@ -23,8 +23,8 @@ bool FamilyInstalled(const std::string& wanted) {
 }
 
 std::string DesktopFontFamily() {
-  const Glib::ustring desktopFont = Gtk::Settings::get_default()->property_gtk_font_name().get_value();
-  const Glib::ustring family = Pango::FontDescription(desktopFont).get_family();
+  const Glib::ustring desktop_font = Gtk::Settings::get_default()->property_gtk_font_name().get_value();
+  const Glib::ustring family = Pango::FontDescription(desktop_font).get_family();
   return family.empty() ? "Sans" : family.raw();
 }
 
@@ -34,8 +34,8 @@ std::string InstalledFamilyOr(const std::string& wanted) {
   return FamilyInstalled(wanted) ? wanted : DesktopFontFamily();
 }
 
-std::string FormStyleSheet(std::string_view windowName, std::string_view family, int pixels) {
-  const std::string window = "#" + std::string(windowName);
+std::string FormStyleSheet(std::string_view window_name, std::string_view family, int pixels) {
+  const std::string window = "#" + std::string(window_name);
   const std::string font =
       "font-family: \"" + std::string(family) + "\"; font-size: " + std::to_string(pixels) + "px;";
   // Sizes come from the controls; the theme's paddings and minimums would exceed them.

@@ -16,7 +16,7 @@ namespace platform {
 [[nodiscard]] std::string InstalledFamilyOr(const std::string& wanted);
 
 // The style sheet for the window named `windowName`: `family` at `pixels` high.
-[[nodiscard]] std::string FormStyleSheet(std::string_view windowName, std::string_view family, int pixels);
+[[nodiscard]] std::string FormStyleSheet(std::string_view window_name, std::string_view family, int pixels);
 
 // Holds the style sheet on the screen for as long as it lives.
 class FormStyle {

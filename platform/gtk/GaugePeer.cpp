@@ -23,12 +23,12 @@ bool GaugeDrawing::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   const int width = get_allocated_width();
   const int height = get_allocated_height();
-  const int barWidth = (width - 2) * gauge_->PercentDone() / 100;
+  const int bar_width = (width - 2) * gauge_->PercentDone() / 100;
 
   SetColor(cr, gauge_->BackColor);
   cr->paint();
   SetColor(cr, gauge_->ForeColor);
-  cr->rectangle(1, 1, barWidth, height - 2);
+  cr->rectangle(1, 1, bar_width, height - 2);
   cr->fill();
   cr->set_source_rgb(0, 0, 0);
   cr->set_line_width(1.0);
@@ -37,20 +37,20 @@ bool GaugeDrawing::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
   // The text in the back colour where it lies on the bar, in the fore colour elsewhere.
   auto layout = create_pango_layout(gauge_->Text());
-  int textWidth = 0;
-  int textHeight = 0;
-  layout->get_pixel_size(textWidth, textHeight);
-  auto drawTextClippedTo = [&](int left, int right, const TColor& color) {
+  int text_width = 0;
+  int text_height = 0;
+  layout->get_pixel_size(text_width, text_height);
+  auto draw_text_clipped_to = [&](int left, int right, const TColor& color) {
     cr->save();
     cr->rectangle(left, 1, right - left, height - 2);
     cr->clip();
     SetColor(cr, color);
-    cr->move_to(WholePixel((width - textWidth) / 2), WholePixel((height - textHeight) / 2));
+    cr->move_to(WholePixel((width - text_width) / 2), WholePixel((height - text_height) / 2));
     layout->show_in_cairo_context(cr);
     cr->restore();
   };
-  drawTextClippedTo(1, 1 + barWidth, gauge_->BackColor);
-  drawTextClippedTo(1 + barWidth, width - 1, gauge_->ForeColor);
+  draw_text_clipped_to(1, 1 + bar_width, gauge_->BackColor);
+  draw_text_clipped_to(1 + bar_width, width - 1, gauge_->ForeColor);
   return true;
 }
 

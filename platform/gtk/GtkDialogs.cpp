@@ -16,12 +16,12 @@ void RunModalBox(const std::string& caption, const std::string& text, Icon icon)
   dialog.set_position(Gtk::WIN_POS_CENTER);
   dialog.set_default_response(Gtk::RESPONSE_OK);
   // GTK 3 message dialogs show no icon of their own; the error box gets one here.
-  Gtk::Image errorIcon;
+  Gtk::Image error_icon;
   if (icon == Icon::Error) {
-    errorIcon.set_from_icon_name("dialog-error", Gtk::ICON_SIZE_DIALOG);
-    errorIcon.set_valign(Gtk::ALIGN_START);
-    errorIcon.show();
-    dialog.set_image(errorIcon);
+    error_icon.set_from_icon_name("dialog-error", Gtk::ICON_SIZE_DIALOG);
+    error_icon.set_valign(Gtk::ALIGN_START);
+    error_icon.show();
+    dialog.set_image(error_icon);
   }
   // Esc answers with the dialog's close response, the same as OK for a box with one button.
   dialog.run();

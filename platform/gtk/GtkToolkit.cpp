@@ -1,6 +1,6 @@
 #include "platform/gtk/GtkToolkit.h"
 
-#include <gtkmm/main.h>
+#include <glibmm/main.h>
 #include <gtkmm/settings.h>
 
 #include <map>
@@ -29,7 +29,7 @@ struct NewPeer {
   ControlArea* children = nullptr;
 };
 
-NewPeer PeerFor(TControl& control, ControlArea& area, const GtkToolkit::BrowserPeerFactory& browserPeer) {
+NewPeer PeerFor(TControl& control, ControlArea& area, const GtkToolkit::BrowserPeerFactory& browser_peer) {
   if (auto* panel = dynamic_cast<TPanel*>(&control)) {
     auto peer = std::make_unique<PanelPeer>(area, *panel);
     ControlArea* children = &peer->Children();
@@ -47,14 +47,14 @@ NewPeer PeerFor(TControl& control, ControlArea& area, const GtkToolkit::BrowserP
   if (auto* memo = dynamic_cast<TMemo*>(&control)) {
     return {std::make_unique<MemoPeer>(area, *memo)};
   }
-  if (auto* statusBar = dynamic_cast<TStatusBar*>(&control)) {
-    return {std::make_unique<StatusBarPeer>(area, *statusBar)};
+  if (auto* status_bar = dynamic_cast<TStatusBar*>(&control)) {
+    return {std::make_unique<StatusBarPeer>(area, *status_bar)};
   }
   if (auto* gauge = dynamic_cast<TGauge*>(&control)) {
     return {std::make_unique<GaugePeer>(area, *gauge)};
   }
   if (auto* browser = dynamic_cast<TWebBrowser_V1*>(&control)) {
-    return {browserPeer(area, *browser)};
+    return {browser_peer(area, *browser)};
   }
   return {};
 }
@@ -98,7 +98,7 @@ void GtkToolkit::Show(TForm& form) {
 void GtkToolkit::RunUntilClosed(TForm& form) {
   Show(form);
   while (!form.Closed()) {
-    Gtk::Main::iteration(true);
+    Glib::MainContext::get_default()->iteration(true);
   }
 }
 

@@ -19,7 +19,7 @@ class GtkToolkit : public Toolkit {
   // Makes the browser control's peer; the browser engine lives in a room of its own.
   using BrowserPeerFactory = std::function<std::unique_ptr<ControlPeer>(ControlArea&, TWebBrowser_V1&)>;
 
-  explicit GtkToolkit(BrowserPeerFactory browserPeer) : browser_peer_(std::move(browserPeer)) {}
+  explicit GtkToolkit(BrowserPeerFactory browser_peer) : browser_peer_(std::move(browser_peer)) {}
 
   // Scales the form to the desktop's text scaling, then gives it and its controls their
   // widgets.

@@ -38,14 +38,14 @@ void PanelArea::DrawBevel(const Cairo::RefPtr<Cairo::Context>& cr) const {
 
 void PanelArea::DrawCaption(const Cairo::RefPtr<Cairo::Context>& cr) {
   auto layout = create_pango_layout(caption_);
-  int textWidth = 0;
-  int textHeight = 0;
-  layout->get_pixel_size(textWidth, textHeight);
+  int text_width = 0;
+  int text_height = 0;
+  layout->get_pixel_size(text_width, text_height);
   const Gdk::RGBA color = get_style_context()->get_color(get_state_flags());
   cr->save();
   cr->set_source_rgba(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
-  cr->move_to(WholePixel((get_allocated_width() - textWidth) / 2),
-              WholePixel((get_allocated_height() - textHeight) / 2));
+  cr->move_to(WholePixel((get_allocated_width() - text_width) / 2),
+              WholePixel((get_allocated_height() - text_height) / 2));
   layout->show_in_cairo_context(cr);
   cr->restore();
 }

@@ -46,9 +46,9 @@ bool SizeGrip::on_button_press_event(GdkEventButton* event) {
   return true;
 }
 
-StatusBarPeer::StatusBarPeer(ControlArea& area, const TStatusBar& statusBar) : WidgetPeer(area, statusBar) {
+StatusBarPeer::StatusBarPeer(ControlArea& area, const TStatusBar& status_bar) : WidgetPeer(area, status_bar) {
   Widget().set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-  if (statusBar.SizeGrip()) {
+  if (status_bar.SizeGrip()) {
     Widget().pack_end(grip_, false, false);
     grip_.show();
   }

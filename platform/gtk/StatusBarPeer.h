@@ -22,7 +22,7 @@ class SizeGrip : public Gtk::DrawingArea {
 
 class StatusBarPeer : public WidgetPeer<Gtk::Box> {
  public:
-  StatusBarPeer(ControlArea& area, const TStatusBar& statusBar);
+  StatusBarPeer(ControlArea& area, const TStatusBar& status_bar);
 
  private:
   SizeGrip grip_;

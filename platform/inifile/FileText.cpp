@@ -15,7 +15,7 @@ FileText ReadFileText(const std::string& path) {
   if (!file.IsOpen()) {
     return {errno == ENOENT ? FileText::State::Missing : FileText::State::Unreadable, {}};
   }
-  auto text = ReadAll(file.Get(), MaxTextFileSize);
+  auto text = ReadAll(file.Get(), kMaxTextFileSize);
   if (!text) {
     return {FileText::State::Unreadable, {}};
   }

@@ -8,7 +8,7 @@ namespace platform {
 
 // A text file larger than this is no hand-written list; it counts as unreadable rather
 // than taking the memory and the time it would.
-inline constexpr std::size_t MaxTextFileSize = std::size_t{1} << 30;
+inline constexpr std::size_t kMaxTextFileSize = std::size_t{1} << 30;
 
 struct FileText {
   enum class State { Read, Missing, Unreadable };

@@ -36,7 +36,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 // our read and our replace, the edit starts again from their version, so their change is
 // kept; after a few such rounds the last one replaces the file regardless.
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  constexpr int Rounds = 4;
+  constexpr int kRounds = 4;
   for (int round = 1;; ++round) {
     const FileVersion version = VersionOf(file_name_);
     const FileText current = ReadFileText(file_name_);
@@ -44,7 +44,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
       throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
     }
     const std::string contents = WithIniValue(current.text, section, key, std::to_string(value));
-    if (round == Rounds) {
+    if (round == kRounds) {
       ReplaceFileContents(file_name_, contents);
       break;
     }

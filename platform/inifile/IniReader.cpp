@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t MaxValueLength = 2047;  // what a read through a 2048-character buffer keeps
+constexpr std::size_t kMaxValueLength = 2047;  // what a read through a 2048-character buffer keeps
 
 }  // namespace
 
@@ -38,7 +38,7 @@ std::optional<std::string> IniReader::Value(std::string_view section, std::strin
   if (value == keys->second.end()) {
     return std::nullopt;
   }
-  return std::string(value->second.substr(0, MaxValueLength));
+  return std::string(value->second.substr(0, kMaxValueLength));
 }
 
 }  // namespace platform

@@ -6,14 +6,14 @@ namespace platform::ini {
 
 namespace {
 
-constexpr std::string_view Blanks = " \t";
+constexpr std::string_view kBlanks = " \t";
 
 std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(Blanks);
+  const auto first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) {
     return text.substr(text.size());  // empty, but still at its place in the line
   }
-  const auto last = text.find_last_not_of(Blanks);
+  const auto last = text.find_last_not_of(kBlanks);
   return text.substr(first, last - first + 1);
 }
 
@@ -23,7 +23,7 @@ char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A
 
 LineCursor::LineCursor(std::string_view text)
     : text_(text),
-      position_(text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0),
+      position_(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0),
       next_cr_(text.find('\r', position_)),
       next_lf_(text.find('\n', position_)) {}
 

@@ -9,7 +9,7 @@
 
 namespace platform::ini {
 
-inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One line of the text: its content and the line end after it (empty on a last line
 // that has none). Both view the text the line was taken from.

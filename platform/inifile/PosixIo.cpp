@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t ReadChunk = std::size_t{1} << 16;
+constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::optional<std::string> ReadAll(int fd, std::size_t max_size) {
   }
   std::string text;
   text.reserve(static_cast<std::size_t>(status.st_size));
-  std::string chunk(ReadChunk, '\0');
+  std::string chunk(kReadChunk, '\0');
   for (off_t offset = 0;;) {
     const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), offset);
     if (got < 0 && errno == EINTR) {

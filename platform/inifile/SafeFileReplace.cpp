@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MaxLinkHops = 40;
-constexpr int TempNameAttempts = 16;
+constexpr int kMaxLinkHops = 40;
+constexpr int kTempNameAttempts = 16;
 
 // The file a chain of symbolic links ends at; the path itself when it is no link.
 fs::path FinalTarget(const fs::path& path) {
   fs::path current = path;
   std::error_code error;
-  for (int hop = 0; hop < MaxLinkHops && fs::is_symlink(fs::symlink_status(current, error)); ++hop) {
+  for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(fs::symlink_status(current, error)); ++hop) {
     const fs::path target = fs::read_symlink(current, error);
     if (error) {
       break;
@@ -66,7 +66,7 @@ std::optional<TempFile> CreateTempBeside(const fs::path& target) {
     return TempFile{{}, std::move(unnamed)};
   }
   std::random_device entropy;
-  for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     fs::path path = TempNameBeside(target, entropy);
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.IsOpen()) {
@@ -86,7 +86,7 @@ bool NameTemp(TempFile& temp, const fs::path& target) {
   }
   const std::string self = "/proc/self/fd/" + std::to_string(temp.file.Get());
   std::random_device entropy;
-  for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     fs::path path = TempNameBeside(target, entropy);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temp.path = std::move(path);
@@ -155,7 +155,7 @@ Outcome RewriteInPlace(const fs::path& target, std::string_view contents, const 
   if (!unchanged(target)) {
     return Outcome::Changed;
   }
-  const auto old = ReadAll(file.Get(), MaxTextFileSize);
+  const auto old = ReadAll(file.Get(), kMaxTextFileSize);
   if (!old) {
     return Outcome::Failed;
   }

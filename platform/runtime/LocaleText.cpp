@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 class Converter {
  public:
@@ -37,7 +37,7 @@ class Converter {
     utf8.reserve(text.size() + text.size() / 2);
     while (!ConvertRun(in, in_left, utf8)) {
       // The byte at the front does not convert, alone or as the start of a sequence.
-      utf8 += Replacement;
+      utf8 += kReplacement;
       in = std::next(in);
       --in_left;
       iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
@@ -74,7 +74,7 @@ std::string AsciiOnly(std::string_view text) {
     if (static_cast<unsigned char>(byte) < 0x80) {
       utf8 += byte;
     } else {
-      utf8 += Replacement;
+      utf8 += kReplacement;
     }
   }
   return utf8;

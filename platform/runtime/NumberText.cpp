@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-constexpr int Precision = 15;      // significant digits shown
-constexpr int SmallestFixed = -5;  // 0.00001 is the smallest number shown without exponent
+constexpr int kPrecision = 15;      // significant digits shown
+constexpr int kSmallestFixed = -5;  // 0.00001 is the smallest number shown without exponent
 
 // |value| rounded to Precision significant digits: the digits without trailing zeros and
 // the power of ten of the first one.
@@ -22,7 +22,7 @@ struct Decimal {
 Decimal Decompose(double magnitude) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::scientific, Precision - 1);
+                                    std::chars_format::scientific, kPrecision - 1);
   const std::string_view text(buffer.data(), result.ptr);  // "d.dddddddddddddde+XX"
   const auto e = text.find('e');
   Decimal decimal;
@@ -68,7 +68,7 @@ std::string FloatToStr(double value) {
     return "0";
   }
   const Decimal decimal = Decompose(std::fabs(value));
-  const bool fixed = decimal.exponent >= SmallestFixed && decimal.exponent < Precision;
+  const bool fixed = decimal.exponent >= kSmallestFixed && decimal.exponent < kPrecision;
   return (value < 0 ? "-" : "") + (fixed ? FixedForm(decimal) : ExponentForm(decimal));
 }
 

@@ -8,8 +8,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint64_t Int32Limit = std::uint64_t{1} << 31;  // magnitude of INT32_MIN
-constexpr int MaxHexDigits = 8;
+constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;  // magnitude of INT32_MIN
+constexpr int kMaxHexDigits = 8;
 
 std::optional<unsigned> DigitValue(char c, unsigned base) {
   unsigned value = 0;
@@ -53,7 +53,7 @@ std::optional<std::uint32_t> HexPattern(std::string_view digits) {
     if (pattern != 0 || *digit != 0) {
       ++significant;
     }
-    if (significant > MaxHexDigits) {
+    if (significant > kMaxHexDigits) {
       return std::nullopt;
     }
     pattern = (pattern << 4U) | *digit;
@@ -73,7 +73,7 @@ std::optional<std::uint64_t> DecimalMagnitude(std::string_view digits) {
       return std::nullopt;
     }
     magnitude = magnitude * 10 + *digit;
-    if (magnitude > Int32Limit) {
+    if (magnitude > kInt32Limit) {
       return std::nullopt;
     }
   }
@@ -95,7 +95,7 @@ std::optional<std::int32_t> Convert(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0U - *pattern : *pattern);
   }
   const auto magnitude = DecimalMagnitude(text);
-  if (!magnitude || (!negative && *magnitude == Int32Limit)) {
+  if (!magnitude || (!negative && *magnitude == kInt32Limit)) {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*magnitude)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/webkit/PageDialogs.h"
 #include "platform/webkit/WebAddress.h"
 #include "platform/webkit/WebKitContext.h"
 #include "platform/webkit/WebKitPolicies.h"
@@ -23,9 +24,6 @@ using std::chrono::milliseconds;
 
 // A page process that has not begun the next load by then is held by the page's script.
 constexpr milliseconds kStuckAfter{200};
-// A page that asked for a dialog this recently is asking in a loop, and its process will
-// not take the next load.
-constexpr milliseconds kDialogsInALoop{250};
 
 GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
   auto* widget = webkit_web_view_new_with_context(context);
@@ -77,7 +75,6 @@ struct WebKitEngine::View {
   // A load sent to a process that then ended is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
-  static gboolean OnScriptDialog(WebKitWebView* web_view, WebKitScriptDialog* dialog, View* view);
   static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, View* view);
   static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, View* view);
   static gboolean OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent event, char* uri, GError* error,
@@ -89,21 +86,15 @@ struct WebKitEngine::View {
   WebKitContext context;
   Gtk::Box box;
   GObjectPtr<WebKitWebView> web_view;
+  PageDialogs dialogs;
   std::optional<int> last_progress;
   std::string address;      // of the latest visit
   Load load = Load::Ended;  // of the latest visit
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
-  std::optional<Clock::time_point> last_dialog;
   sigc::connection stuck_watch;
   sigc::connection send_again;
 };
-
-gboolean WebKitEngine::View::OnScriptDialog(WebKitWebView* /*web_view*/, WebKitScriptDialog* /*dialog*/,
-                                            View* view) {
-  view->last_dialog = Clock::now();
-  return FALSE;  // the page policies answer it
-}
 
 void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
   if (webkit_web_view_is_loading(web_view)) {
@@ -132,9 +123,8 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
   view->ProcessEnded(reason);
 }
 
-WebKitEngine::View::View(TWebBrowser_V1& browser) : control(browser), web_view(NewWebView(context.Get())) {
-  // Ahead of the handler that answers the dialog, which ends the signal.
-  g_signal_connect(web_view.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
+WebKitEngine::View::View(TWebBrowser_V1& browser)
+    : control(browser), web_view(NewWebView(context.Get())), dialogs(web_view.get()) {
   AnswerPagesAtOnce(web_view.get());
   g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
   g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -164,9 +154,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
   WatchForStuckProcess();
 }
 
-bool WebKitEngine::View::AsksForDialogsInALoop() const {
-  return page_shown && last_dialog && Clock::now() - *last_dialog < kDialogsInALoop;
-}
+bool WebKitEngine::View::AsksForDialogsInALoop() const { return page_shown && dialogs.RaisedInALoop(); }
 
 void WebKitEngine::View::WatchForStuckProcess() {
   // Before the first page there is no page script that could hold the process.
@@ -213,7 +201,7 @@ void WebKitEngine::View::ReplaceStuckProcess() {
             << " kept its process busy; the process was stopped and the address sent to a new one.\n"
             << std::flush;
   sent_again = true;  // once per visit
-  last_dialog.reset();
+  dialogs.Forget();
   webkit_web_view_terminate_web_process(web_view.get());
   Send();
 }

@@ -6,22 +6,6 @@ namespace platform {
 
 namespace {
 
-// alert: OK; confirm: cancel; prompt: cancel (no text); leaving the page: leave.
-gboolean AnswerScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog, gpointer /*unused*/) {
-  switch (webkit_script_dialog_get_dialog_type(dialog)) {
-    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-      break;
-    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-      break;
-    case WEBKIT_SCRIPT_DIALOG_ALERT:
-    case WEBKIT_SCRIPT_DIALOG_PROMPT:
-      break;
-  }
-  return TRUE;
-}
-
 GtkWidget* RefuseNewWindow(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/, gpointer /*unused*/) {
   return nullptr;
 }
@@ -72,7 +56,6 @@ gboolean SkipPrinting(WebKitWebView* /*view*/, WebKitPrintOperation* /*operation
 }  // namespace
 
 void AnswerPagesAtOnce(WebKitWebView* view) {
-  g_signal_connect(view, "script-dialog", G_CALLBACK(AnswerScriptDialog), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(RefuseNewWindow), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(DenyPermission), nullptr);

@@ -29,10 +29,10 @@ class LinkListTest : public ::testing::Test, protected testing_support::LinkList
   // How many slots, from the first, hold a link; the rest must be empty.
   static std::size_t FilledSlots() {
     std::size_t filled = 0;
-    while (filled < linkstore::LinkSlots && !linkstore::LinkTable[filled].empty()) {
+    while (filled < linkstore::kLinkSlots && !linkstore::LinkTable[filled].empty()) {
       ++filled;
     }
-    for (std::size_t i = filled; i < linkstore::LinkSlots; ++i) {
+    for (std::size_t i = filled; i < linkstore::kLinkSlots; ++i) {
       EXPECT_TRUE(linkstore::LinkTable[i].empty()) << "slot " << i << " after the last link";
     }
     return filled;

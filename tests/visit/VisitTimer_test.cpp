@@ -191,7 +191,7 @@ TEST_F(WalkTest, PositionPastTheLastSlotEndsTheRunWhateverLastIndexSays) {
   WriteList(ListText("2", "0", NumberedLinks(3)));
   auto& form = Open();
   linkstore::LastIndex = 5000;
-  linkstore::NextIndex = static_cast<std::int32_t>(linkstore::LinkSlots);
+  linkstore::NextIndex = static_cast<std::int32_t>(linkstore::kLinkSlots);
   clock.Advance(10);
   EXPECT_TRUE(Navigations().empty());
   EXPECT_TRUE(form.Closed());

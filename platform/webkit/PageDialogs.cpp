@@ -1,0 +1,45 @@
+#include "platform/webkit/PageDialogs.h"
+
+namespace platform {
+
+namespace {
+
+// A page that raised a dialog this recently is raising them in a loop.
+constexpr std::chrono::milliseconds kRaisedInALoop{250};
+
+void Answer(WebKitScriptDialog* dialog) {
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      break;  // OK; a prompt left unanswered returns no text
+  }
+}
+
+}  // namespace
+
+PageDialogs::PageDialogs(WebKitWebView* view) : view_(view) {
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+}
+
+PageDialogs::~PageDialogs() { g_signal_handlers_disconnect_by_data(view_, this); }
+
+gboolean PageDialogs::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog,
+                                     PageDialogs* dialogs) {
+  dialogs->last_raised_ = Clock::now();
+  Answer(dialog);
+  return TRUE;  // answered: WebKit shows nothing
+}
+
+bool PageDialogs::RaisedInALoop() const {
+  return last_raised_ && Clock::now() - *last_raised_ < kRaisedInALoop;
+}
+
+void PageDialogs::Forget() { last_raised_.reset(); }
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The lint checks themselves: on a small tree with the project's .clang-format and
+# .clang-tidy, a clean file passes and a misformatted or misnamed one fails.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+project=$(cd "${1:?usage: check_catches.sh SOURCE_DIR}" && pwd)
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cp "$project/.clang-format" "$project/.clang-tidy" "$tree/"
+mkdir -p "$tree/app" "$tree/build"
+
+write_clean() {
+  cat >"$tree/app/Sample.cpp" <<'CPP'
+#include <string>
+
+namespace sample {
+
+constexpr int kLinkCount = 3;
+
+int DoubledLength(const std::string& text) {
+  const auto length = static_cast<int>(text.size());
+  return (length * 2) + kLinkCount;
+}
+
+}  // namespace sample
+CPP
+}
+
+printf '[{"directory":"%s","file":"%s/app/Sample.cpp","command":"c++ -std=c++20 -c %s/app/Sample.cpp"}]\n' \
+  "$tree" "$tree" "$tree" >"$tree/build/compile_commands.json"
+
+expect() {  # expect pass|fail WHAT COMMAND...
+  local want=$1 what=$2
+  shift 2
+  if "$@" >"$tree/out" 2>&1; then got=pass; else got=fail; fi
+  if [ "$got" != "$want" ]; then
+    echo "check_catches: $what: expected the check to $want, it did $got:" >&2
+    cat "$tree/out" >&2
+    exit 1
+  fi
+  echo "check_catches: $what: the check ${want}ed, as it should"
+}
+
+write_clean
+expect pass "a clean file, format" "$here/check_format.sh" "$tree"
+expect pass "a clean file, tidy" "$here/check_tidy.sh" "$tree" "$tree/build"
+
+write_clean
+sed -i 's/^int DoubledLength(const std::string& text) {$/int DoubledLength( const std::string &text ){/' "$tree/app/Sample.cpp"
+expect fail "a misformatted file" "$here/check_format.sh" "$tree"
+
+write_clean
+sed -i 's/const auto length =/const auto Length =/; s/(length \* 2)/(Length * 2)/' "$tree/app/Sample.cpp"
+expect pass "a misnamed local, format" "$here/check_format.sh" "$tree"
+expect fail "a misnamed local, tidy" "$here/check_tidy.sh" "$tree" "$tree/build"

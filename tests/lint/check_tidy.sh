@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Fails when clang-tidy, with the tree's .clang-tidy (every finding an error), finds anything
+# in the program's sources or the headers they include. $1: the source tree, $2: a build
+# folder holding compile_commands.json. Tests, benchmarks and fuzz targets are not checked.
+set -euo pipefail
+root=$(cd "${1:?usage: check_tidy.sh SOURCE_DIR BUILD_DIR}" && pwd)
+build=$(cd "${2:?usage: check_tidy.sh SOURCE_DIR BUILD_DIR}" && pwd)
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "check_tidy: $build/compile_commands.json is missing (configure with CMAKE_EXPORT_COMPILE_COMMANDS)" >&2
+  exit 1
+fi
+jobs=${LINT_JOBS:-$(nproc)}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(app|linkstore|visit|window|platform)/" >"$log" 2>&1 || status=$?
+# Only the findings, not the count of warnings suppressed in system headers.
+grep -E '(warning|error):' "$log" | sort -u || true
+if [ "$status" -ne 0 ] || grep -qE '(warning|error):' "$log"; then
+  echo "check_tidy: clang-tidy found the problems above" >&2
+  exit 1
+fi
+echo "check_tidy: $(grep -c '^clang-tidy' "$log") files clean"

@@ -1,12 +1,12 @@
 #include "platform/inifile/InPlaceRewrite.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 
 #include "platform/inifile/FileText.h"

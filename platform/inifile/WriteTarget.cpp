@@ -1,10 +1,10 @@
 #include "platform/inifile/WriteTarget.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <filesystem>
 
 namespace platform {

@@ -24,10 +24,13 @@ struct FileVersion {
 [[nodiscard]] FileVersion VersionOf(const std::string& path);
 
 // Writes contents to a new file in the same folder, flushes it to disk and renames it over
-// the file, keeping the file's permissions (and, where allowed, its owner). A symbolic link
-// is followed, so its target is replaced and the link stays. A missing file is created.
-// Where the folder takes no new file but the file itself is writable, the file is
-// rewritten in place instead; a file that is itself read-only is not replaced at all.
+// the file, keeping the file's permissions and owner. A symbolic link is followed, so its
+// target is replaced and the link stays, but only a link of the user's own or root's (see
+// WriteTarget.h). The file is rewritten in place instead (see InPlaceRewrite.h) where the
+// folder takes no new file, where the file has more than one name, and where the new copy
+// could not be given the file's owner. A file that is itself read-only, or is no regular
+// file, is not written at all. A missing file is created. Copies that earlier stores were
+// killed before renaming are removed (see TempFileNames.h).
 // Raises EIniFileException "Unable to write to <path>" on failure, with the file as it was.
 void ReplaceFileContents(const std::string& path, std::string_view contents);
 

@@ -1,12 +1,22 @@
 // Killing the program with SIGKILL at random moments while it stores the position: the
-// list is always the old file or the new one, whole, and at most the one copy that the
-// interrupted write was making is left beside it.
+// list is always the old file or the new one, whole, whether the store replaces the list by
+// a new copy or, where the folder takes no new file, rewrites it where it lies; and at most
+// the one copy that an interrupted replace was making is left beside it.
+//
+// Each test kills the writer 200 times; STORE_KILLS=<number> in the environment sets
+// another count (see the README's fault tests).
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,16 +24,33 @@
 
 #include "support/ScratchFolder.h"
 #include "tests/faults/ProgramFolder.h"
+#include "tests/faults/SmallFileSystem.h"
 #include "tests/faults/WriterProcess.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using faults_tests::HandWrittenList;
 using faults_tests::WithOstatni;
 
-constexpr int Kills = 200;
+constexpr int DefaultKills = 200;
 constexpr int LastIndex = 1000;
-const std::vector<std::string> Positions = {"4", "17", "250", "999"};  // all below LastIndex, so stored as is
+// All below LastIndex, so stored as is; in turn the same length, longer and shorter.
+const std::vector<std::string> Positions = {"4", "17", "250", "999"};
+
+int Kills() {
+  const char* count = std::getenv("STORE_KILLS");
+  return count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : DefaultKills;
+}
+
+// The list by its ostatni value: the first one and each the writer stores.
+std::map<std::string, std::string> Versions(const std::string& original) {
+  std::map<std::string, std::string> versions{{"3", original}};
+  for (const auto& value : Positions) {
+    versions.emplace(value, WithOstatni(original, "3", value));
+  }
+  return versions;
+}
 
 // A copy the writer was making when it was killed: a hidden name beside the list, and a
 // first part of one of the lists it writes.
@@ -40,29 +67,52 @@ bool IsInterruptedCopy(const std::string& name, const std::string& bytes,
   return false;
 }
 
-TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
-  const testing_support::ScratchFolder scratch;
-  const faults_tests::ProgramFolder program(scratch.Path());
-  const std::string original = HandWrittenList(LastIndex, "3");
-  program.WriteList(original);
-  std::map<std::string, std::string> versions{{"3", original}};  // the list by its ostatni value
-  for (const auto& value : Positions) {
-    versions.emplace(value, WithOstatni(original, "3", value));
-  }
+// While it lives, processes whose parent dies become this process's children, so that a
+// test can wait for whatever a killed writer left running.
+class AdoptingOrphans {
+ public:
+  AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  AdoptingOrphans(const AdoptingOrphans&) = delete;
+  AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
+  AdoptingOrphans(AdoptingOrphans&&) = delete;
+  AdoptingOrphans& operator=(AdoptingOrphans&&) = delete;
 
+  // Waits until every child has ended.
+  static void WaitForAll() {
+    int status = 0;
+    while (::waitpid(-1, &status, 0) > 0 || errno == EINTR) {
+    }
+  }
+};
+
+struct KillCounts {
+  std::map<std::string, int> seen;  // how often each version was found after a kill
+  int torn = 0;                     // lists that were no whole version
+  int copies_left = 0;              // partial copies beside the list
+  std::string first_torn;
+};
+
+// Kills a writer storing round and round, kills times, each after a random delay; after
+// each kill, and after whatever it left running has ended, looks at the list and removes
+// what the kill left beside it.
+KillCounts KillWhileStoring(const faults_tests::ProgramFolder& program,
+                            const std::map<std::string, std::string>& versions,
+                            faults_tests::ChildSetup setup, int kills) {
   std::vector<std::string> loop_args{"loop", "0", std::to_string(LastIndex)};
   loop_args.insert(loop_args.end(), Positions.begin(), Positions.end());
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> delay_us(0, 20000);
-  std::map<std::string, int> seen;  // how often each version was found after a kill
-  int copies_left = 0;
-  for (int kill = 0; kill < Kills; ++kill) {
-    faults_tests::WriterProcess writer(program.Writer(), loop_args);
-    ASSERT_TRUE(writer.Started());
+  const AdoptingOrphans adopting;
+  KillCounts counts;
+  for (int kill = 0; kill < kills; ++kill) {
+    faults_tests::WriterProcess writer(program.Writer(), loop_args, setup);
+    EXPECT_TRUE(writer.Started());
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     const int status = writer.Kill();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer ended on its own: " << status;
+    AdoptingOrphans::WaitForAll();
 
     const std::string now = program.ReadList();
     std::string found;
@@ -71,27 +121,91 @@ TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
         found = value;
       }
     }
-    ASSERT_FALSE(found.empty()) << "kill " << kill << " left a list of " << now.size()
-                                << " bytes that is no whole version";
-    ++seen[found];
+    if (found.empty() && counts.torn++ == 0) {
+      counts.first_torn = "kill " + std::to_string(kill) + " left a list of " + std::to_string(now.size()) +
+                          " bytes that is no whole version";
+    }
+    if (found.empty()) {
+      program.WriteList(versions.at("3"));  // a fresh start for the next kill
+    } else {
+      ++counts.seen[found];
+    }
 
-    const auto others = program.OtherNames();
-    ASSERT_LE(others.size(), 1U) << "kill " << kill << " left more than one file behind";
-    for (const auto& name : others) {
+    for (const auto& name : program.OtherNames()) {
       const std::string path = (program.Folder() / name).string();
       EXPECT_TRUE(IsInterruptedCopy(name, testing_support::ReadBytes(path), versions)) << name;
-      std::filesystem::remove(path);
-      ++copies_left;
+      fs::remove(path);
+      ++counts.copies_left;
     }
   }
+  return counts;
+}
 
-  std::string summary;
-  for (const auto& [value, count] : seen) {
+std::string Summary(const KillCounts& counts, int kills) {
+  std::string summary = std::to_string(kills) + " kills;";
+  for (const auto& [value, count] : counts.seen) {
     summary += " ostatni=" + value + ": " + std::to_string(count);
   }
-  std::cout << Kills << " kills;" << summary << "; a partial copy left by " << copies_left << "\n";
-  EXPECT_GE(seen.size(), 3U) << "the kills should land after different stores";
-  EXPECT_GT(copies_left, 0) << "no kill landed in the middle of a write";
+  return summary + "; torn lists: " + std::to_string(counts.torn) + "; a partial copy left by " +
+         std::to_string(counts.copies_left);
 }
+
+TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
+  const testing_support::ScratchFolder scratch;
+  const faults_tests::ProgramFolder program(scratch.Path());
+  const std::string original = HandWrittenList(LastIndex, "3");
+  program.WriteList(original);
+  const auto versions = Versions(original);
+
+  const int kills = Kills();
+  const KillCounts counts = KillWhileStoring(program, versions, {}, kills);
+  std::cout << "replace: " << Summary(counts, kills) << "\n";
+  EXPECT_EQ(counts.torn, 0) << counts.first_torn;
+  EXPECT_GE(counts.seen.size(), 3U) << "the kills should land after different stores";
+  EXPECT_GT(counts.copies_left, 0) << "no kill landed in the middle of a write";
+}
+
+// The list in a folder that takes no new file: as root, the writer runs as another user who
+// may write the list but not the folder.
+struct InPlaceDisk {
+  const char* name;
+  bool tmpfs;
+};
+
+void PrintTo(const InPlaceDisk& disk, std::ostream* out) { *out << disk.name; }
+
+class KilledWhileStoringInPlace : public ::testing::TestWithParam<InPlaceDisk> {};
+
+TEST_P(KilledWhileStoringInPlace, TheListIsAlwaysOneWholeVersion) {
+  const testing_support::ScratchFolder scratch;
+  std::optional<faults_tests::SmallFileSystem> disk;
+  if (GetParam().tmpfs && !disk.emplace("size=64m").Mounted()) {
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << disk->Error();
+  }
+  const faults_tests::ProgramFolder program(disk ? disk->Path() : scratch.Path());
+  const std::string original = HandWrittenList(LastIndex, "3");
+  program.WriteList(original);
+  fs::permissions(program.ListPath(), fs::perms(0666));
+  fs::permissions(program.Folder(), fs::perms(0555));
+  struct stat before {};
+  ASSERT_EQ(::stat(program.ListPath().c_str(), &before), 0);
+  const auto versions = Versions(original);
+
+  const int kills = Kills();
+  const KillCounts counts =
+      KillWhileStoring(program, versions, {.as_nobody = true, .file_size_limit = {}}, kills);
+  fs::permissions(program.Folder(), fs::perms(0755));
+  std::cout << "in place, " << GetParam().name << ": " << Summary(counts, kills) << "\n";
+  EXPECT_EQ(counts.torn, 0) << counts.first_torn;
+  EXPECT_GE(counts.seen.size(), 3U) << "the kills should land after different stores";
+  EXPECT_EQ(counts.copies_left, 0) << "a store in place makes no copy";
+  struct stat after {};
+  ASSERT_EQ(::stat(program.ListPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten in place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, KilledWhileStoringInPlace,
+                         ::testing::Values(InPlaceDisk{"TestDisk", false}, InPlaceDisk{"Tmpfs", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

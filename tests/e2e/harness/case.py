@@ -57,6 +57,25 @@ class ProgramTestCase(unittest.TestCase):
             )
         return requests
 
+    def wait_for_requests_with_no_box(self, count, timeout):
+        """Like wait_for_requests, failing as soon as a box shows meanwhile."""
+        deadline = time.monotonic() + timeout
+        while len(self.server.requests()) < count and time.monotonic() < deadline:
+            self.assert_no_box()
+            time.sleep(0.05)
+        self.assert_no_box()
+        return self.wait_for_requests(count, timeout=0)
+
+    def assert_no_box_until(self, moment):
+        """Fails as soon as a box shows before the monotonic time `moment`."""
+        while time.monotonic() < moment:
+            self.assert_no_box()
+            time.sleep(0.05)
+
+    def assert_no_box(self):
+        boxes = self.desktop.windows_titled(BOX_TITLE)
+        self.assertEqual(boxes, [], "a box showed during the walk" + self.note())
+
     def main_window(self):
         window = self.desktop.wait_for_window(MAIN_WINDOW_TITLE, START_TIMEOUT)
         self.assertIsNotNone(window, "the main window ':)' did not show" + self.note())

@@ -15,7 +15,7 @@ SANDBOX_MESSAGE = "the web-process sandbox could not start"
 
 class WithoutSandboxTest(ProgramTestCase):
     def test_the_walk_goes_on_to_its_end_and_loads_nothing(self):
-        prefix, why_not = without_sandbox(self.folder)
+        prefix, why_not = without_sandbox()
         if prefix is None:
             self.skipTest(why_not)
         links = b"".join(b"%d=%s\n" % (i, self.url(f"/strona/{i}")) for i in range(3))

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BrowserFixture.h"
 #include "gtk_support/TestHome.h"
@@ -17,6 +19,7 @@
 namespace webkit_tests {
 namespace {
 
+using testing::AllOf;
 using testing::Each;
 using testing::HasSubstr;
 
@@ -115,8 +118,12 @@ TEST_F(WebKitEngineTest, ALinkWithBytesThatAreNotUtf8IsStillRequested) {
 // page naming it in place of the page before, and nothing is asked of the network.
 TEST_F(WebKitEngineTest, TextThatIsNoWebAddressShowsAPageOfOursNamingIt) {
   server.Put("/before", Page::Html("<title>Poprzednia</title>poprzednia"));
-  for (const std::string text : {"http://", "http://a b/", "/sama/ścieżka", "http://[::1",
-                                 "http://example.com:99999/", "https:///bez-hosta"}) {
+  const std::vector<std::pair<std::string, std::string>> texts{
+      {"http://", "brak nazwy serwera"},       {"http://a b/", "odstęp"},
+      {"/sama/ścieżka", "brak nazwy serwera"}, {"http://[::1", "IPv6"},
+      {"http://example.com:99999/", "99999"},  {"https:///bez-hosta", "brak nazwy serwera"},
+  };
+  for (const auto& [text, reason] : texts) {
     Visit(server.Url("/before"));
     ASSERT_TRUE(PageLoads()) << text;
     progress.clear();
@@ -125,9 +132,9 @@ TEST_F(WebKitEngineTest, TextThatIsNoWebAddressShowsAPageOfOursNamingIt) {
 
     ASSERT_TRUE(PageLoads()) << "\"" << text << "\" " << testing::PrintToString(progress);
     EXPECT_EQ(Title(), "To nie jest adres strony") << text;
-    EXPECT_THAT(PageText(), HasSubstr(text));
+    EXPECT_THAT(PageText(), AllOf(HasSubstr(text), HasSubstr("Powód: "), HasSubstr(reason)));
   }
-  EXPECT_EQ(server.PagePaths(), std::vector<std::string>(6, "/before"));
+  EXPECT_EQ(server.PagePaths(), std::vector<std::string>(texts.size(), "/before"));
 }
 
 TEST_F(WebKitEngineTest, AnEmptyOrBlankLinkShowsAnEmptyPage) {

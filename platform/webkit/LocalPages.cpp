@@ -15,8 +15,6 @@ std::string Literal(const std::string& text) {
   return escaped;
 }
 
-}  // namespace
-
 std::string NotAnAddressPage(const std::string& link, const std::string& why) {
   return "<!doctype html><html lang=\"pl\"><head><meta charset=\"utf-8\">"
          "<title>To nie jest adres strony</title></head>"
@@ -31,9 +29,23 @@ std::string NotAnAddressPage(const std::string& link, const std::string& why) {
          Literal(why) + "</small></p></body></html>";
 }
 
+// The view loads the page as any other address, and it reaches nothing outside.
 std::string AsDataAddress(const std::string& html) {
   g_autofree char* escaped = g_uri_escape_string(html.c_str(), nullptr, FALSE);
   return std::string("data:text/html;charset=utf-8,") + escaped;
+}
+
+}  // namespace
+
+std::string AddressToShow(const std::string& link) {
+  const auto address = WithDefaultScheme(link);
+  if (address.empty()) {
+    return "about:blank";
+  }
+  if (const auto why = WhyNotAWebAddress(address)) {
+    return AsDataAddress(NotAnAddressPage(link, *why));
+  }
+  return Escaped(address);
 }
 
 std::string NoSandboxNotice(const std::string& link, const std::string& why) {

@@ -7,11 +7,10 @@
 
 namespace platform {
 
-// An HTML page saying that `link` is no web address and why; the walk goes on.
-[[nodiscard]] std::string NotAnAddressPage(const std::string& link, const std::string& why);
-
-// `html` as a data: address, so the view loads it as any other address.
-[[nodiscard]] std::string AsDataAddress(const std::string& html);
+// What the view loads for `link`: the web address it names, as a browser's address bar
+// reads it and with what a browser escapes escaped; an empty page for an empty or blank
+// link; for text that is no web address, a data: page of ours naming it and saying why.
+[[nodiscard]] std::string AddressToShow(const std::string& link);
 
 // Pango markup saying that `link` cannot be shown because the web-process sandbox cannot
 // start (`why`), and what the user can do about it.

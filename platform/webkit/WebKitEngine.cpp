@@ -10,7 +10,6 @@
 #include "platform/webkit/LocalPages.h"
 #include "platform/webkit/NoSandboxPage.h"
 #include "platform/webkit/PageDialogs.h"
-#include "platform/webkit/WebAddress.h"
 #include "platform/webkit/WebKitContext.h"
 #include "platform/webkit/WebKitPolicies.h"
 #include "platform/webkit/WebKitSandbox.h"
@@ -46,19 +45,6 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
       return "was stopped";
   }
   return "ended";
-}
-
-// An empty link shows an empty page, and text that is no web address a page of ours
-// saying so; a web address is loaded, with what a browser would escape escaped.
-std::string AddressToLoad(const std::string& link) {
-  const auto address = WithDefaultScheme(link);
-  if (address.empty()) {
-    return "about:blank";
-  }
-  if (const auto why = WhyNotAWebAddress(address)) {
-    return AsDataAddress(NotAnAddressPage(link, *why));
-  }
-  return Escaped(address);
 }
 
 }  // namespace
@@ -265,7 +251,7 @@ std::optional<std::string> WebKitEngine::Navigate(const std::string& url) {
   if (const auto& why = view_->context.SandboxProblem()) {
     ShowWithoutSandbox(url, *why);
   } else {
-    view_->Visit(AddressToLoad(url));
+    view_->Visit(AddressToShow(url));
   }
   return std::nullopt;
 }

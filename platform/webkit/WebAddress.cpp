@@ -66,7 +66,7 @@ std::string Escaped(const std::string& address) {
 
 std::optional<std::string> WhyNotAWebAddress(const std::string& address) {
   if (address.empty()) {
-    return "the address is empty";
+    return "adres jest pusty";
   }
   g_autoptr(GError) error = nullptr;
   g_autoptr(GUri) uri = g_uri_parse(address.c_str(), G_URI_FLAGS_PARSE_RELAXED, &error);
@@ -75,10 +75,10 @@ std::optional<std::string> WhyNotAWebAddress(const std::string& address) {
   }
   const std::string_view host = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
   if (host.empty() && NeedsHost(g_uri_get_scheme(uri))) {
-    return "the address names no host";
+    return "w adresie brak nazwy serwera";
   }
   if (host.find_first_of(kBlanks) != std::string_view::npos) {
-    return "the host name contains a blank";
+    return "nazwa serwera zawiera odstęp";
   }
   return std::nullopt;
 }

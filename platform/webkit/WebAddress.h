@@ -18,7 +18,8 @@ namespace platform {
 // WebKit would read such bytes as Latin-1 characters and encode those.
 [[nodiscard]] std::string Escaped(const std::string& address);
 
-// Why `address` cannot be loaded as a web address at all; nothing when it can.
+// Why `address` cannot be loaded as a web address at all, for the user to read (in Polish,
+// or as GLib words it); nothing when it can.
 [[nodiscard]] std::optional<std::string> WhyNotAWebAddress(const std::string& address);
 
 }  // namespace platform

@@ -7,8 +7,9 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/webkit/LocalPages.h"
+#include "platform/webkit/NoSandboxPage.h"
 #include "platform/webkit/PageDialogs.h"
-#include "platform/webkit/WebAddress.h"
 #include "platform/webkit/WebKitContext.h"
 #include "platform/webkit/WebKitPolicies.h"
 #include "platform/webkit/WebKitSandbox.h"
@@ -245,16 +246,23 @@ WebKitEngine::WebKitEngine(TWebBrowser_V1& control) : view_(std::make_unique<Vie
 
 WebKitEngine::~WebKitEngine() = default;
 
+// Whatever the link holds, something is shown and the walk goes on: no text is refused.
 std::optional<std::string> WebKitEngine::Navigate(const std::string& url) {
-  const auto address = WithDefaultScheme(url);
-  if (auto why = WhyNotAWebAddress(address)) {
-    return "\"" + ValidText(url) + "\" is not a web address: " + *why;
-  }
   if (const auto& why = view_->context.SandboxProblem()) {
-    return "Web pages cannot be shown: the web-process sandbox could not start: " + *why;
+    ShowWithoutSandbox(url, *why);
+  } else {
+    view_->Visit(AddressToShow(url));
   }
-  view_->Visit(Escaped(address));
   return std::nullopt;
+}
+
+// No page process may start without its sandbox, and WebKit ends the program when one
+// cannot: the browser area says so instead.
+void WebKitEngine::ShowWithoutSandbox(const std::string& link, const std::string& why) {
+  if (!no_sandbox_page_) {
+    no_sandbox_page_ = std::make_unique<NoSandboxPage>(view_->box, why);
+  }
+  no_sandbox_page_->Show(link);
 }
 
 Gtk::Widget& WebKitEngine::Widget() { return view_->box; }

@@ -1,8 +1,8 @@
 #pragma once
 // The browser engine behind TWebBrowser_V1 in the program: a WebKitGTK web view. It loads
-// each address as a first visit would, reports load progress to the control, and answers
-// whatever a page asks for (dialogs, pop-ups, downloads, permissions) at once so the walk
-// never waits for a person.
+// each address as a first visit would, refuses no text, reports load progress to the
+// control, and answers whatever a page asks for (dialogs, pop-ups, downloads, permissions)
+// at once so the walk never waits for a person.
 
 #include <gtkmm/widget.h>
 
@@ -13,6 +13,8 @@
 #include "platform/forms/WebBrowser.h"
 
 namespace platform {
+
+class NoSandboxPage;
 
 class WebKitEngine : public BrowserEngine {
  public:
@@ -28,7 +30,11 @@ class WebKitEngine : public BrowserEngine {
 
  private:
   struct View;
+
+  void ShowWithoutSandbox(const std::string& link, const std::string& why);
+
   std::unique_ptr<View> view_;
+  std::unique_ptr<NoSandboxPage> no_sandbox_page_;  // once a visit found no sandbox
 };
 
 }  // namespace platform

@@ -32,11 +32,12 @@ class ProgramTestCase(unittest.TestCase):
         self.desktop = Desktop(self.display.name)
         self.program = None
 
-    def start_program(self, link_list=None, uid=None):
-        """Writes linki.ini (bytes; None leaves the folder without one) and starts Project1."""
+    def start_program(self, link_list=None, uid=None, prefix=()):
+        """Writes linki.ini (bytes; None leaves the folder without one) and starts Project1,
+        behind the command `prefix` when one is given."""
         if link_list is not None:
             self.folder.write_link_list(link_list)
-        self.program = Program(self.folder, self.display.name, uid=uid)
+        self.program = Program(self.folder, self.display.name, uid=uid, prefix=prefix)
         self.addCleanup(self.program.stop)
         self.started_at = time.monotonic()
         self.program.start()
@@ -56,6 +57,25 @@ class ProgramTestCase(unittest.TestCase):
                 + self.note()
             )
         return requests
+
+    def wait_for_requests_with_no_box(self, count, timeout):
+        """Like wait_for_requests, failing as soon as a box shows meanwhile."""
+        deadline = time.monotonic() + timeout
+        while len(self.server.requests()) < count and time.monotonic() < deadline:
+            self.assert_no_box()
+            time.sleep(0.05)
+        self.assert_no_box()
+        return self.wait_for_requests(count, timeout=0)
+
+    def assert_no_box_until(self, moment):
+        """Fails as soon as a box shows before the monotonic time `moment`."""
+        while time.monotonic() < moment:
+            self.assert_no_box()
+            time.sleep(0.05)
+
+    def assert_no_box(self):
+        boxes = self.desktop.windows_titled(BOX_TITLE)
+        self.assertEqual(boxes, [], "a box showed during the walk" + self.note())
 
     def main_window(self):
         window = self.desktop.wait_for_window(MAIN_WINDOW_TITLE, START_TIMEOUT)

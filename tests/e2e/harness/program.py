@@ -69,7 +69,7 @@ def _link_or_copy(source, target):
 class Program:
     """One run of Project1 in its own session, so everything it starts ends with it."""
 
-    def __init__(self, folder, display_name, uid=None, output_name="output.txt"):
+    def __init__(self, folder, display_name, uid=None, output_name="output.txt", prefix=()):
         self._folder = folder
         self._output_path = folder.root / output_name  # a name of its own for each copy in one folder
         home = folder.home
@@ -90,10 +90,10 @@ class Program:
             "NO_AT_BRIDGE": "1",  # no accessibility bus to wait for
             **{name: str(path) for name, path in xdg.items()},
         }
-        self._command = [str(folder.executable)]
+        self._command = [*prefix, str(folder.executable)]
         if uid is not None:
             folder.give_home_to(uid)
-            self._command = [*as_user(uid), *self._command]
+            self._command = [*as_user(uid), *self._command]  # prefix and all
         self._process = None
 
     def start(self):

@@ -49,10 +49,10 @@ TEST(WhyNotAWebAddressTest, AcceptsWhatABrowserWouldLoad) {
 
 TEST(WhyNotAWebAddressTest, NamesWhatIsWrongWithTextThatCannotBeOne) {
   const std::vector<std::pair<const char*, const char*>> refusals{
-      {"", "empty"},
-      {"http://", "no host"},
-      {"https:///path", "no host"},
-      {"http://exa mple.com/", "blank"},
+      {"", "pusty"},
+      {"http://", "brak nazwy serwera"},
+      {"https:///path", "brak nazwy serwera"},
+      {"http://exa mple.com/", "odstęp"},
       {"http://[::1", "IPv6"},
       {"http://example.com:99999/", "99999"},
       {"http://\xEF\xBF\xBD.pl/", "hostname"},  // a byte that did not convert, in the host

@@ -1,5 +1,5 @@
-// The WebKit engine behind the browser control: what it loads, what it refuses, the
-// progress it reports, and what it keeps between visits and between runs.
+// The WebKit engine behind the browser control: what it loads, what it shows for text that
+// is no address, the progress it reports, and what it keeps between visits and between runs.
 
 #include <glib.h>
 #include <gmock/gmock.h>
@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BrowserFixture.h"
 #include "gtk_support/TestHome.h"
@@ -15,6 +19,7 @@
 namespace webkit_tests {
 namespace {
 
+using testing::AllOf;
 using testing::Each;
 using testing::HasSubstr;
 
@@ -23,7 +28,28 @@ WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
   return WEBKIT_WEB_VIEW(children->data);
 }
 
-class WebKitEngineTest : public BrowserFixture {};
+void OnScriptDone(GObject* web_view, GAsyncResult* result, gpointer out) {
+  g_autoptr(JSCValue) value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(web_view), result, nullptr);
+  g_autofree char* text = value ? jsc_value_to_string(value) : g_strdup("(the script failed)");
+  *static_cast<std::optional<std::string>*>(out) = text;
+}
+
+class WebKitEngineTest : public BrowserFixture {
+ protected:
+  // What `script` gives on the page shown.
+  std::string Evaluate(const char* script) {
+    std::optional<std::string> result;
+    webkit_web_view_evaluate_javascript(WebKitViewIn(engine->Widget()), script, -1, nullptr, nullptr, nullptr,
+                                        OnScriptDone, &result);
+    EXPECT_TRUE(RunLoopUntil([&] { return result.has_value(); }, 3s)) << "the page did not answer";
+    return result.value_or("");
+  }
+
+  // The text a person reads on the page shown.
+  std::string PageText() { return Evaluate("document.body.innerText"); }
+  std::string Title() { return Evaluate("document.title"); }
+};
 
 TEST_F(WebKitEngineTest, LoadsTheAddressAndReportsProgressUpTo100ThenMinusOne) {
   server.Put("/page", Page::Html("<html><body><h1>Strona</h1><img src='/picture'></body></html>"));
@@ -88,23 +114,64 @@ TEST_F(WebKitEngineTest, ALinkWithBytesThatAreNotUtf8IsStillRequested) {
   EXPECT_TRUE(ServerSees("/strona%EF%BF%BD"));
 }
 
-TEST_F(WebKitEngineTest, ARefusalNamesTheTextAsValidUtf8) {
-  const auto refusal = engine->Navigate("http://\xB9.pl/");
+// Links of a hand-written list that are no web address: each is accepted and shows our
+// page naming it in place of the page before, and nothing is asked of the network.
+TEST_F(WebKitEngineTest, TextThatIsNoWebAddressShowsAPageOfOursNamingIt) {
+  server.Put("/before", Page::Html("<title>Poprzednia</title>poprzednia"));
+  const std::vector<std::pair<std::string, std::string>> texts{
+      {"http://", "brak nazwy serwera"},       {"http://a b/", "odstęp"},
+      {"/sama/ścieżka", "brak nazwy serwera"}, {"http://[::1", "IPv6"},
+      {"http://example.com:99999/", "99999"},  {"https:///bez-hosta", "brak nazwy serwera"},
+  };
+  for (const auto& [text, reason] : texts) {
+    Visit(server.Url("/before"));
+    ASSERT_TRUE(PageLoads()) << text;
+    progress.clear();
 
-  ASSERT_TRUE(refusal);
-  EXPECT_TRUE(g_utf8_validate(refusal->c_str(), -1, nullptr)) << *refusal;
-  EXPECT_THAT(*refusal, HasSubstr("\"http://\uFFFD.pl/\" is not a web address"));
+    Visit(text);
+
+    ASSERT_TRUE(PageLoads()) << "\"" << text << "\" " << testing::PrintToString(progress);
+    EXPECT_EQ(Title(), "To nie jest adres strony") << text;
+    EXPECT_THAT(PageText(), AllOf(HasSubstr(text), HasSubstr("Powód: "), HasSubstr(reason)));
+  }
+  EXPECT_EQ(server.PagePaths(), std::vector<std::string>(texts.size(), "/before"));
 }
 
-TEST_F(WebKitEngineTest, RefusesTextThatCannotBeAWebAddress) {
-  for (const std::string text :
-       {"", "  ", "http://", "http://[::1", "http://exa mple.com/", "http://example.com:99999/"}) {
-    const auto refusal = engine->Navigate(text);
-    ASSERT_TRUE(refusal) << "accepted \"" << text << "\"";
-    EXPECT_THAT(*refusal, HasSubstr("\"" + text + "\" is not a web address: ")) << *refusal;
+TEST_F(WebKitEngineTest, AnEmptyOrBlankLinkShowsAnEmptyPage) {
+  server.Put("/before", Page::Html("poprzednia"));
+  for (const std::string text : {"", "   ", " \t "}) {
+    Visit(server.Url("/before"));
+    ASSERT_TRUE(PageLoads());
+    progress.clear();
+
+    Visit(text);
+
+    ASSERT_TRUE(PageLoads()) << "\"" << text << "\"";
+    EXPECT_STREQ(webkit_web_view_get_uri(WebKitViewIn(engine->Widget())), "about:blank");
+    EXPECT_EQ(PageText(), "");
   }
-  RunLoopFor(100ms);
-  EXPECT_TRUE(progress.empty()) << "nothing was to load";
+}
+
+// A list is anyone's text: markup in a link is shown as the characters it is, never run.
+TEST_F(WebKitEngineTest, MarkupInALinkIsShownAsTextAndNeverRun) {
+  const std::string link = "Moja <b>strona</b> <img src='" + server.Url("/wstrzykniety") +
+                           "'><script>document.title = 'przejęty'</script> & koniec";
+
+  Visit(link);
+
+  ASSERT_TRUE(PageLoads());
+  EXPECT_EQ(Title(), "To nie jest adres strony");
+  EXPECT_THAT(PageText(), HasSubstr(link));
+  RunLoopFor(200ms);
+  EXPECT_EQ(server.CountOf("/wstrzykniety"), 0);
+}
+
+// Bytes that are not UTF-8 in a text that is no address: the page names it readably.
+TEST_F(WebKitEngineTest, APageOfOursNamesTextWithBytesThatAreNotUtf8) {
+  Visit("http://\xB9.pl/");
+
+  ASSERT_TRUE(PageLoads());
+  EXPECT_THAT(PageText(), HasSubstr("http://\uFFFD.pl/"));
 }
 
 // The pages say they may be kept for an hour; each visit must still reach the server.

@@ -1,0 +1,69 @@
+#include "platform/webkit/LocalPages.h"
+
+#include <glib.h>
+
+#include "platform/webkit/WebAddress.h"
+
+namespace platform {
+
+namespace {
+
+// The text as it stands, whatever characters of markup it holds.
+std::string Literal(const std::string& text) {
+  const auto valid = ValidText(text);
+  g_autofree char* escaped = g_markup_escape_text(valid.c_str(), static_cast<gssize>(valid.size()));
+  return escaped;
+}
+
+std::string NotAnAddressPage(const std::string& link, const std::string& why) {
+  return "<!doctype html><html lang=\"pl\"><head><meta charset=\"utf-8\">"
+         "<title>To nie jest adres strony</title></head>"
+         "<body style=\"font-family: sans-serif; margin: 2em\">"
+         "<h1>Tego adresu nie można otworzyć</h1>"
+         "<p><code>" +
+         Literal(link) +
+         "</code></p>"
+         "<p>To nie jest adres strony internetowej, więc przeglądarka go nie wczytuje. "
+         "Następny adres z listy pojawi się w swoim czasie.</p>"
+         "<p><small>Powód: " +
+         Literal(why) + "</small></p></body></html>";
+}
+
+// The view loads the page as any other address, and it reaches nothing outside.
+std::string AsDataAddress(const std::string& html) {
+  g_autofree char* escaped = g_uri_escape_string(html.c_str(), nullptr, FALSE);
+  return std::string("data:text/html;charset=utf-8,") + escaped;
+}
+
+}  // namespace
+
+std::string AddressToShow(const std::string& link) {
+  const auto address = WithDefaultScheme(link);
+  if (address.empty()) {
+    return "about:blank";
+  }
+  if (const auto why = WhyNotAWebAddress(address)) {
+    return AsDataAddress(NotAnAddressPage(link, *why));
+  }
+  return Escaped(address);
+}
+
+std::string NoSandboxNotice(const std::string& link, const std::string& why) {
+  return "<span size=\"x-large\" weight=\"bold\">Strony nie mogą być wyświetlone</span>\n\n"
+         "Ta strona nie jest pokazana: <tt>" +
+         Literal(link) +
+         "</tt>\n\n"
+         "<b>Dlaczego:</b> program pokazuje strony tylko w piaskownicy bubblewrap, która oddziela je od "
+         "systemu, a na tym komputerze piaskownica nie może się uruchomić (" +
+         Literal(why) +
+         ").\n\n"
+         "<b>Jak to naprawić:</b> zainstaluj pakiety <tt>bubblewrap</tt> i <tt>xdg-dbus-proxy</tt> i pozwól "
+         "zwykłym użytkownikom tworzyć przestrzenie nazw użytkownika: w Ubuntu 24.04 "
+         "<tt>sudo sysctl kernel.apparmor_restrict_unprivileged_userns=0</tt>; w kontenerze uruchom go z "
+         "<tt>--security-opt seccomp=unconfined --cap-add SYS_ADMIN</tt>. Na własne ryzyko zmienna "
+         "środowiskowa <tt>WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1</tt> wyłącza piaskownicę. Potem "
+         "uruchom program ponownie.\n\n"
+         "Przegląd listy trwa dalej: kolejne adresy mijają w swoim czasie.";
+}
+
+}  // namespace platform

@@ -6,13 +6,6 @@ else()
   set(data "${folder}/${LINKWALKER_DATADIR}")
 endif()
 
-# The user's list stays as it is; the example goes only into a folder without one.
-if(EXISTS "$ENV{DESTDIR}${folder}/linki.ini")
-  message(STATUS "Kept: $ENV{DESTDIR}${folder}/linki.ini")
-else()
-  file(INSTALL "${LINKWALKER_EXAMPLE_LIST}" DESTINATION "${folder}")
-endif()
-
 # The entry names the folder the program will run from, without the staging DESTDIR.
 set(entry "${LINKWALKER_STAGING_DIR}/linkwalker-project1.desktop")
 execute_process(COMMAND bash "${LINKWALKER_DESKTOP_DIR}/entry.sh" "${folder}" "${LINKWALKER_VERSION}"
@@ -20,5 +13,13 @@ execute_process(COMMAND bash "${LINKWALKER_DESKTOP_DIR}/entry.sh" "${folder}" "$
 if(NOT written EQUAL 0)
   message(FATAL_ERROR "No menu entry for the folder ${folder}")
 endif()
+
+# The user's list stays as it is; the example goes only into a folder without one.
+if(EXISTS "$ENV{DESTDIR}${folder}/linki.ini")
+  message(STATUS "Kept: $ENV{DESTDIR}${folder}/linki.ini")
+else()
+  file(INSTALL "${LINKWALKER_EXAMPLE_LIST}" DESTINATION "${folder}")
+endif()
+
 file(INSTALL "${entry}" DESTINATION "${data}/applications")
 file(INSTALL "${LINKWALKER_DESKTOP_DIR}/linkwalker-project1.svg" DESTINATION "${data}/icons/hicolor/scalable/apps")

@@ -64,7 +64,8 @@ def minimal_status():
         installed[fields["Package"]] = (block, fields)
         for name in filter(None, (p.strip().split(" ")[0] for p in fields.get("Provides", "").split(","))):
             provided.setdefault(name, fields["Package"])
-    base = [n for n, (_, f) in installed.items() if f.get("Priority") == "required" or f.get("Essential") == "yes"]
+    base = [n for n, (_, f) in installed.items()
+            if f.get("Priority") == "required" or f.get("Essential") == "yes"]
     kept, pending = set(), base + ["apt"]
     while pending:
         name = pending.pop()
@@ -152,7 +153,8 @@ def build_table(rounds, jobs):
                 times[developer] = timed_build(build, developer, jobs)
                 subprocess.run(["rm", "-rf", str(build)], check=True)
             ratios.append(times["OFF"] / times["ON"])
-            lines.append(f"| {round_number} | {times['OFF']:.1f} s | {times['ON']:.1f} s | {ratios[-1]:.2f} | {before:.1f} |")
+            lines.append(f"| {round_number} | {times['OFF']:.1f} s | {times['ON']:.1f} s | {ratios[-1]:.2f} "
+                         f"| {before:.1f} |")
     lines.append("")
     lines.append(f"Median of the per-round ratios, program alone / every target: {statistics.median(ratios):.2f}")
     return lines

@@ -45,7 +45,8 @@ class InstalledProgramTest(unittest.TestCase):
 
         requests = self.server.wait_for_requests(1, START_TIMEOUT)
         self.assertEqual([r.path for r in requests], ["/strona/1"], self.note())
-        self.assertTrue(self.running_copies(launcher.pid, folder / "Project1"), "not the installed program" + self.note())
+        running = self.running_copies(launcher.pid, folder / "Project1")
+        self.assertTrue(running, "the installed program is not what runs" + self.note())
         self.click_speed_up()
         box = self.desktop.wait_for_window(BOX_TITLE, 10)
         self.assertIsNotNone(box, "no end box after the last page" + self.note())

@@ -2,7 +2,6 @@
 is root and whether sudo is there and works are told by stand-ins for dpkg-query, id and
 sudo, and a stand-in apt-get records what it was asked to do."""
 
-import os
 import subprocess
 import tempfile
 import unittest

@@ -38,6 +38,7 @@ exec_argument() {
   printf '"%s"' "${argument//\\/\\\\}"
 }
 
+# StartupWMClass is the main window's class, so a dock files the window under this entry.
 executable=$folder/Project1
 cat <<ENTRY
 [Desktop Entry]
@@ -51,6 +52,7 @@ Exec=$(exec_argument "$executable")
 Path=$(string_value "$folder")
 Terminal=false
 StartupNotify=true
+StartupWMClass=Project1
 Categories=Network;
 X-LinkWalker-Version=$version
 ENTRY

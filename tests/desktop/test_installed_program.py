@@ -16,7 +16,7 @@ from harness.case import BOX_TITLE, MAIN_WINDOW_TITLE, SPEED_UP_BUTTON, START_TI
 from harness.desktop import Desktop  # noqa: E402
 from harness.display import VirtualDisplay  # noqa: E402
 from harness.pages import PageServer  # noqa: E402
-from installing import UserHome, built_program  # noqa: E402
+from installing import UserHome, built_program, entry_values  # noqa: E402
 
 
 class InstalledProgramTest(unittest.TestCase):
@@ -99,9 +99,19 @@ class InstalledProgramTest(unittest.TestCase):
     def click_speed_up(self):
         window = self.desktop.wait_for_window(MAIN_WINDOW_TITLE, START_TIMEOUT)
         self.assertIsNotNone(window, "the main window did not show" + self.note())
+        # A dock files the window under the entry whose StartupWMClass is the window's class.
+        self.assertEqual(self.window_class(window), entry_values(self.user.entry)["StartupWMClass"])
         x, y, _, _ = self.desktop.geometry(window)
         left, top, width, height = SPEED_UP_BUTTON
         self.desktop.click(x + left + width // 2, y + top + height // 2)
+
+    def window_class(self, window):
+        """The class half of the window's WM_CLASS, as xprop prints it."""
+        printed = subprocess.run(
+            ["xprop", "-display", self.display.name, "-id", str(window), "WM_CLASS"],
+            capture_output=True, text=True, check=True,
+        ).stdout
+        return printed.split("=", 1)[1].split(",")[-1].strip().strip('"')
 
     def note(self):
         text = self.output.read_text(errors="replace") if self.output.exists() else ""

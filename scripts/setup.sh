@@ -16,10 +16,10 @@ program_packages=(
   bubblewrap xdg-dbus-proxy ca-certificates librsvg2-common
 )
 # GoogleTest and Google Benchmark, clang for the fuzz targets, Xvfb and the user's hands and
-# eyes for the GUI tests, and the desktop entry's validator.
+# eyes for the GUI tests, and the desktop entry's validator and launcher (gio).
 test_packages=(
   libx11-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick python3 fonts-dejavu-core desktop-file-utils
+  xvfb xauth xdotool x11-utils imagemagick python3 fonts-dejavu-core desktop-file-utils libglib2.0-bin
 )
 
 usage() {

@@ -1,5 +1,6 @@
 # Runs when the program is installed, once the prefix, the program's folder, is known.
-set(folder "${CMAKE_INSTALL_PREFIX}")
+# A relative prefix is taken from the current folder, as the executable's own rule takes it.
+get_filename_component(folder "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 if(IS_ABSOLUTE "${LINKWALKER_DATADIR}")
   set(data "${LINKWALKER_DATADIR}")
 else()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR) with every core.
+# Configures and builds into build/ (or $BUILD_DIR) with every core. Arguments are passed
+# to the configuration: -DLINKWALKER_DEVELOPER=OFF builds the program alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}

@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh"
-BUILD_DIR=$build "$root/scripts/build.sh"
+"$root/scripts/setup.sh" tests
+BUILD_DIR=$build "$root/scripts/build.sh" -DLINKWALKER_DEVELOPER=ON
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

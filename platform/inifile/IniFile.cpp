@@ -5,31 +5,59 @@
 #include "platform/inifile/FileText.h"
 #include "platform/inifile/IniEdit.h"
 #include "platform/inifile/SafeFileReplace.h"
+#include "platform/inifile/TextEncoding.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/LocaleText.h"
 #include "platform/runtime/StrToInt.h"
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kMaxValueLength = 2047;  // what a read through a 2048-character buffer keeps
+constexpr std::size_t kMaxUtf8CharacterSize = 4;
+
+}  // namespace
+
 TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
 
-const IniReader& TIniFile::Reader() const {
-  if (!reader_) {
+const TIniFile::Contents& TIniFile::Read() const {
+  if (!contents_) {
     // A file that is missing or cannot be read has no values.
-    reader_.emplace(ReadFileText(file_name_).text);
+    std::string bytes = ReadFileText(file_name_).text;
+    const TextEncoding encoding = EncodingOf(bytes);
+    if (encoding != TextEncoding::EightBit) {
+      std::string text = Utf8FromUtf16(bytes, encoding);
+      bytes = {};  // the file's bytes go before the reader keeps the text
+      contents_.emplace(IniReader(std::move(text)), "UTF-8");
+    } else {
+      std::string codeset = IsUtf8(bytes) ? "UTF-8" : EightBitCodeset();
+      contents_.emplace(IniReader(std::move(bytes)), std::move(codeset));
+    }
   }
-  return *reader_;
+  return *contents_;
 }
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t default_value) const {
-  const std::string value = Reader().Value(section, key).value_or("");
+  const std::string value(Read().reader.Value(section, key).value_or("").substr(0, kMaxValueLength));
   const bool zero_x = value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X"));
   return StrToIntDef(zero_x ? "$" + value.substr(2) : value, default_value);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view default_value) const {
-  return Reader().Value(section, key).value_or(std::string(default_value));
+  const Contents& contents = Read();
+  const std::optional<std::string_view> value = contents.reader.Value(section, key);
+  if (!value) {
+    return std::string(default_value);
+  }
+  if (contents.codeset != "UTF-8") {
+    return ToUtf8(value->substr(0, kMaxValueLength), contents.codeset.c_str());
+  }
+  // Enough bytes for the characters kept, each of which UTF-8 may spell in up to four.
+  const std::string utf8 = ToUtf8(value->substr(0, kMaxValueLength * kMaxUtf8CharacterSize), "UTF-8");
+  return std::string(FirstCodePoints(utf8, kMaxValueLength));
 }
 
 // The value goes into the file as it is on disk now. Should someone save the file between
@@ -43,7 +71,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
     if (current.state == FileText::State::Unreadable) {
       throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
     }
-    const std::string contents = WithIniValue(current.text, section, key, std::to_string(value));
+    const std::string contents = WithIniValueInFile(current.text, section, key, std::to_string(value));
     if (round == kRounds) {
       ReplaceFileContents(file_name_, contents);
       break;
@@ -52,7 +80,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
       break;
     }
   }
-  reader_.reset();
+  contents_.reset();
 }
 
 }  // namespace platform

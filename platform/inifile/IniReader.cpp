@@ -4,41 +4,44 @@
 
 namespace platform {
 
-namespace {
+IniReader::IniReader(std::string text) : text_(std::make_unique<const std::string>(std::move(text))) {}
 
-constexpr std::size_t kMaxValueLength = 2047;  // what a read through a 2048-character buffer keeps
-
-}  // namespace
-
-IniReader::IniReader(std::string text) : text_(std::make_unique<const std::string>(std::move(text))) {
-  Index();
-}
-
-void IniReader::Index() {
-  Keys* current = nullptr;  // where key lines go; none before the first section or in a repeat
+// The keys of the first section of that name: a walk to its header, then through its key
+// lines up to the next header.
+std::optional<IniReader::Keys> IniReader::IndexSection(std::string_view section) const {
+  std::optional<Keys> keys;
   ini::Line line;
   ini::LineCursor cursor(*text_);
   while (cursor.Next(line)) {
     const ini::LineMeaning meaning = ini::Meaning(line.content);
     if (meaning.kind == ini::LineKind::Section) {
-      const auto [entry, first] = sections_.try_emplace(meaning.name);
-      current = first ? &entry->second : nullptr;
-    } else if (meaning.kind == ini::LineKind::Key && current != nullptr) {
-      current->try_emplace(meaning.name, ini::Unquoted(meaning.value));
+      if (keys) {
+        break;
+      }
+      if (ini::SameName(meaning.name, section)) {
+        keys.emplace();
+      }
+    } else if (meaning.kind == ini::LineKind::Key && keys) {
+      keys->try_emplace(meaning.name, ini::Unquoted(meaning.value));
     }
   }
+  return keys;
 }
 
-std::optional<std::string> IniReader::Value(std::string_view section, std::string_view key) const {
-  const auto keys = sections_.find(section);
-  if (keys == sections_.end()) {
+std::optional<std::string_view> IniReader::Value(std::string_view section, std::string_view key) const {
+  auto entry = sections_.find(section);
+  if (entry == sections_.end()) {
+    entry = sections_.emplace(std::string(section), IndexSection(section)).first;
+  }
+  const std::optional<Keys>& keys = entry->second;
+  if (!keys) {
     return std::nullopt;
   }
-  const auto value = keys->second.find(key);
-  if (value == keys->second.end()) {
+  const auto value = keys->find(key);
+  if (value == keys->end()) {
     return std::nullopt;
   }
-  return std::string(value->second.substr(0, kMaxValueLength));
+  return value->second;
 }
 
 }  // namespace platform

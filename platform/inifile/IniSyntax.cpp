@@ -62,7 +62,9 @@ LineMeaning Meaning(std::string_view content) {
   if (equals == std::string_view::npos) {
     return {};
   }
-  return {LineKind::Key, Trimmed(text.substr(0, equals)), Trimmed(text.substr(equals + 1))};
+  const std::string_view after_equals = text.substr(equals + 1);
+  return {LineKind::Key, Trimmed(text.substr(0, equals)),
+          Trimmed(after_equals.substr(0, after_equals.find('\0')))};
 }
 
 std::string_view Unquoted(std::string_view value) {

@@ -40,7 +40,8 @@ class LineCursor {
 enum class LineKind { Other, Section, Key };
 
 // What a line says: for a header, the section's name; for a key line, the key's name and
-// its value with the blanks around it dropped (quotes, if any, still on).
+// its value with the blanks around it dropped (quotes, if any, still on). A value ends at
+// its first NUL byte, as the values of the Windows service, C strings, did.
 struct LineMeaning {
   LineKind kind = LineKind::Other;
   std::string_view name;
@@ -56,9 +57,11 @@ struct LineMeaning {
 
 // Hash and equality of names for unordered containers, both blind to ASCII letter case.
 struct NameHash {
+  using is_transparent = void;  // looks up string keys by views
   [[nodiscard]] std::size_t operator()(std::string_view name) const;
 };
 struct NameEqual {
+  using is_transparent = void;
   [[nodiscard]] bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
 };
 

@@ -29,10 +29,10 @@ const TIniFile::Contents& TIniFile::Read() const {
     if (encoding != TextEncoding::EightBit) {
       std::string text = Utf8FromUtf16(bytes, encoding);
       bytes = {};  // the file's bytes go before the reader keeps the text
-      contents_.emplace(IniReader(std::move(text)), "UTF-8");
+      contents_.emplace(Contents{IniReader(std::move(text)), "UTF-8"});
     } else {
       std::string codeset = IsUtf8(bytes) ? "UTF-8" : EightBitCodeset();
-      contents_.emplace(IniReader(std::move(bytes)), std::move(codeset));
+      contents_.emplace(Contents{IniReader(std::move(bytes)), std::move(codeset)});
     }
   }
   return *contents_;

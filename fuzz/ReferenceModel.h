@@ -195,11 +195,11 @@ inline std::size_t WellFormedLength(std::string_view text) {
     unsigned low0, high0, low1, high1;
     std::size_t length;
   };
-  constexpr Row Rows[] = {{0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
-                          {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3},
-                          {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
-                          {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4}};
-  for (const Row& row : Rows) {
+  constexpr Row kRows[] = {{0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+                           {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3},
+                           {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+                           {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4}};
+  for (const Row& row : kRows) {
     if (in(b0, row.low0, row.high0)) {
       if (!in(at(1), row.low1, row.high1)) {
         return 0;
@@ -226,7 +226,7 @@ inline bool WellFormedUtf8(std::string_view text) {
   return true;
 }
 
-inline constexpr std::string_view ReplacementUtf8 = "\xEF\xBF\xBD";
+inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // Well-formed sequences kept, every other byte U+FFFD; stops after `characters` of them.
 inline std::string Utf8Repaired(std::string_view text, std::size_t characters) {
@@ -234,7 +234,7 @@ inline std::string Utf8Repaired(std::string_view text, std::size_t characters) {
   for (std::size_t taken = 0; taken < characters && !text.empty(); ++taken) {
     const std::size_t length = WellFormedLength(text);
     if (length == 0) {
-      out += ReplacementUtf8;
+      out += kReplacementUtf8;
       text.remove_prefix(1);
     } else {
       out += text.substr(0, length);
@@ -246,7 +246,7 @@ inline std::string Utf8Repaired(std::string_view text, std::size_t characters) {
 
 // Windows-1250, the Windows code page for Polish: bytes 0x80 to 0xFF; 0xFFFD for the five
 // that have no character.
-inline constexpr std::uint16_t Windows1250High[128] = {
+inline constexpr std::uint16_t kWindows1250High[128] = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
     0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
     0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
@@ -262,7 +262,7 @@ inline std::string FromWindows1250(std::string_view text) {
   std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    PutUtf8(out, byte < 0x80 ? byte : Windows1250High[byte - 0x80]);
+    PutUtf8(out, byte < 0x80 ? byte : kWindows1250High[byte - 0x80]);
   }
   return out;
 }

@@ -27,7 +27,7 @@ class EncodedList : public LinkListTest {
 
 // As Notepad saves it in the Windows code page for Polish: CRLF, a comment, letters with
 // diacritics in the addresses.
-const std::string Windows1250List =
+const std::string kWindows1250List =
     "; Strony do obejrzenia \xAF\xF3\xB3w\r\n[info]\r\nrazem=2\r\nostatni=1\r\n\r\n[linki]\r\n"
     "0=https://pl.wikipedia.org/wiki/\xA3\xF3"
     "d\x9F\r\n"
@@ -36,7 +36,7 @@ const std::string Windows1250List =
 
 TEST_F(EncodedList, AWindows1250ListReadsAsUtf8AndKeepsItsBytes) {
   ASSERT_TRUE(locale_.Ok());
-  WriteList(Windows1250List);
+  WriteList(kWindows1250List);
   LoadLinkList();
   EXPECT_EQ(LastIndex, 2);
   EXPECT_EQ(NextIndex, 1);
@@ -46,7 +46,7 @@ TEST_F(EncodedList, AWindows1250ListReadsAsUtf8AndKeepsItsBytes) {
   NextIndex = 2;
   LastIndex = 9;
   StorePosition();
-  std::string expected = Windows1250List;
+  std::string expected = kWindows1250List;
   expected.replace(expected.find("ostatni=1"), 9, "ostatni=2");
   EXPECT_EQ(ReadList(), expected);
 }
@@ -91,13 +91,13 @@ class Utf16List : public EncodedList, public ::testing::WithParamInterface<bool>
   [[nodiscard]] static std::string Bytes(std::u16string_view units) { return Utf16(units, GetParam()); }
 };
 
-const std::u16string HandWritten16 =
+const std::u16string kHandWritten16 =
     u"\uFEFF; Lista zapisana w Notatniku\r\n[info]\r\nrazem=2\r\nostatni=0\r\n\r\n[linki]\r\n"
     u"0=https://pl.wikipedia.org/wiki/\u0141\u00F3d\u017A\r\n1=\"http://127.0.0.1/b\"\r\n"
     u"2=http://127.0.0.1/\U0001F600\r\n[inne]\r\nrazem=9\r\n";
 
 TEST_P(Utf16List, IsWalkedAndStoredInItsOwnEncoding) {
-  WriteList(Bytes(HandWritten16));
+  WriteList(Bytes(kHandWritten16));
   LoadLinkList();
   EXPECT_EQ(LastIndex, 2);
   EXPECT_EQ(NextIndex, 0);
@@ -106,7 +106,7 @@ TEST_P(Utf16List, IsWalkedAndStoredInItsOwnEncoding) {
   EXPECT_EQ(LinkTable[2], "http://127.0.0.1/\xF0\x9F\x98\x80");
   NextIndex = 1;
   StorePosition();
-  std::u16string expected = HandWritten16;
+  std::u16string expected = kHandWritten16;
   expected.replace(expected.find(u"ostatni=0"), 9, u"ostatni=1");
   EXPECT_EQ(ReadList(), Bytes(expected));
   LoadLinkList();

@@ -1,31 +1,86 @@
 #include "platform/inifile/IniReader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
 
-IniReader::IniReader(std::string text) : text_(std::make_unique<const std::string>(std::move(text))) {}
+namespace {
 
-// The keys of the first section of that name: a walk to its header, then through its key
-// lines up to the next header.
-std::optional<IniReader::Keys> IniReader::IndexSection(std::string_view section) const {
-  std::optional<Keys> keys;
+constexpr unsigned kOffsetBits = 32;  // a text is at most a few GiB: see kMaxTextFileSize
+constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+
+std::uint64_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(ini::NameHash{}(name)); }
+
+// Where the first section of that name has its first line after the header; nothing
+// when there is no such section. Also counts the key lines up to the next header.
+struct SectionPlace {
+  std::size_t body = 0;
+  std::size_t keys = 0;
+};
+
+std::optional<SectionPlace> FindSection(std::string_view text, std::string_view section) {
+  std::optional<SectionPlace> place;
   ini::Line line;
-  ini::LineCursor cursor(*text_);
+  ini::LineCursor cursor(text);
   while (cursor.Next(line)) {
-    const ini::LineMeaning meaning = ini::Meaning(line.content);
-    if (meaning.kind == ini::LineKind::Section) {
-      if (keys) {
+    if (ini::IsHeader(line.content)) {
+      if (place) {
         break;
       }
-      if (ini::SameName(meaning.name, section)) {
-        keys.emplace();
+      if (ini::SameName(ini::Meaning(line.content).name, section)) {
+        place = SectionPlace{cursor.Position(), 0};
       }
-    } else if (meaning.kind == ini::LineKind::Key && keys) {
-      keys->try_emplace(meaning.name, ini::Unquoted(meaning.value));
+    } else if (place && ini::Meaning(line.content).kind == ini::LineKind::Key) {
+      ++place->keys;
     }
   }
-  return keys;
+  return place;
+}
+
+// The content of the line that starts at offset.
+std::string_view LineAt(std::string_view text, std::size_t offset) {
+  const std::size_t end = text.find_first_of("\r\n", offset);
+  return text.substr(offset, end == std::string_view::npos ? std::string_view::npos : end - offset);
+}
+
+}  // namespace
+
+IniReader::IniReader(std::string text) : text_(std::make_unique<const std::string>(std::move(text))) {}
+
+// One walk to the section's header and through it to count its keys, one through it to
+// note them: the index takes no more memory than it keeps.
+std::optional<IniReader::KeyLines> IniReader::IndexSection(std::string_view section) const {
+  const std::string_view text = *text_;
+  const std::optional<SectionPlace> place = FindSection(text, section);
+  if (!place) {
+    return std::nullopt;
+  }
+  KeyLines lines;
+  lines.reserve(place->keys);
+  ini::Line line;
+  ini::LineCursor cursor(text, place->body);
+  while (lines.size() < place->keys && cursor.Next(line)) {
+    const ini::LineMeaning meaning = ini::Meaning(line.content);
+    if (meaning.kind == ini::LineKind::Key) {
+      const auto offset = static_cast<std::uint64_t>(line.content.data() - text.data());
+      lines.push_back((HashOf(meaning.name) << kOffsetBits) | offset);
+    }
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
+
+std::optional<std::string_view> IniReader::FindKey(const KeyLines& lines, std::string_view key) const {
+  const std::uint64_t hash = HashOf(key);
+  for (auto entry = std::ranges::lower_bound(lines, hash << kOffsetBits);
+       entry != lines.end() && (*entry >> kOffsetBits) == hash; ++entry) {
+    const ini::LineMeaning meaning = ini::Meaning(LineAt(*text_, *entry & kOffsetMask));
+    if (ini::SameName(meaning.name, key)) {
+      return ini::Unquoted(meaning.value);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> IniReader::Value(std::string_view section, std::string_view key) const {
@@ -33,15 +88,10 @@ std::optional<std::string_view> IniReader::Value(std::string_view section, std::
   if (entry == sections_.end()) {
     entry = sections_.emplace(std::string(section), IndexSection(section)).first;
   }
-  const std::optional<Keys>& keys = entry->second;
-  if (!keys) {
+  if (!entry->second) {
     return std::nullopt;
   }
-  const auto value = keys->find(key);
-  if (value == keys->end()) {
-    return std::nullopt;
-  }
-  return value->second;
+  return FindKey(*entry->second, key);
 }
 
 }  // namespace platform

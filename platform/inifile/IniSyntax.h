@@ -23,9 +23,13 @@ struct Line {
 // walk reads the text only once whatever its line ends.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view text);
+  explicit LineCursor(std::string_view text) : LineCursor(text, 0) {}
+  // Walks on from `from`, the start of a line of the text; the mark is left out only at 0.
+  LineCursor(std::string_view text, std::size_t from);
   // Takes the next line; false when the text is used up.
   bool Next(Line& line);
+  // Where the next line starts.
+  [[nodiscard]] std::size_t Position() const { return position_; }
 
  private:
   // The next c at or after the position, found again only once the kept one is passed.
@@ -49,6 +53,9 @@ struct LineMeaning {
 };
 
 [[nodiscard]] LineMeaning Meaning(std::string_view content);
+
+// Whether Meaning would find a header in the line, without looking further into it.
+[[nodiscard]] bool IsHeader(std::string_view content);
 
 // A value that starts and ends with the same quote character (" or ') loses both.
 [[nodiscard]] std::string_view Unquoted(std::string_view value);

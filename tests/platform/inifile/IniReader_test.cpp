@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{"Mixed", "[s]\rk=1\r\nj=2\n", "s", "j", "2"},
                       Lookup{"NoFinalLineEnd", "[s]\nk=1", "s", "k", "1"},
                       Lookup{"ByteOrderMark", "\xEF\xBB\xBF[s]\r\nk=1\r\n", "s", "k", "1"},
-                      Lookup{"MarkNotAtStart", "[t]\n\xEF\xBB\xBF[s]\nk=1\n", "s", "k", Missing}),
+                      Lookup{"MarkNotAtStart", "[t]\n\xEF\xBB\xBF[s]\nk=1\n", "s", "k", Missing},
+                      Lookup{"MarkBeforeAKeyIsPartOfItsName", "[s]\n\xEF\xBB\xBFk=1\n", "s", "k", Missing}),
     NameOf);
 
 TEST(IniReader, GivesTheWholeValueAndIndexesOnlyTheSectionsAskedFor) {
@@ -91,6 +93,19 @@ TEST(IniReader, GivesTheWholeValueAndIndexesOnlyTheSectionsAskedFor) {
   EXPECT_EQ(reader.Value("t", "K"), "1") << "asked again under another case";
   EXPECT_EQ(reader.Value("u", "k"), std::nullopt);
   EXPECT_EQ(reader.Value("u", "k"), std::nullopt);
+}
+
+TEST(IniReader, NamesThatShareAHashAreToldApart) {
+  const auto hash32 = [](std::string_view name) {
+    return static_cast<std::uint32_t>(platform::ini::NameHash{}(name));
+  };
+  ASSERT_EQ(hash32("xpuqxuo9"), hash32("kd204x97"))
+      << "the index keeps 32 bits of the hash; these two share them";
+  const IniReader both("[s]\nkd204x97=drugi\nxpuqxuo9=pierwszy\nKD204X97=trzeci\n");
+  EXPECT_EQ(both.Value("s", "xpuqxuo9"), "pierwszy");
+  EXPECT_EQ(both.Value("s", "KD204X97"), "drugi");
+  const IniReader one("[s]\nxpuqxuo9=1\n");
+  EXPECT_EQ(one.Value("s", "kd204x97"), std::nullopt);
 }
 
 TEST(IniReader, KeepsAnsweringAfterItMoves) {

@@ -72,6 +72,7 @@ def main():
     if arguments.baseline:
         builds.append((arguments.baseline_name, Path(arguments.baseline)))
     rows = []
+    load_at_start = os.getloadavg()[0]
     with tempfile.TemporaryDirectory() as scratch:
         for what, text in lists():
             text_path = Path(scratch) / "list.ini"
@@ -92,6 +93,7 @@ def main():
                     ratio = f"{statistics.median(b[0] / a[0] for a, b in zip(ours, runs)):.1f}"
                 rows.append((what, name, f"{size / MIB:.0f} MiB", runs[0][1], f"{seconds:.3f} s", ratio,
                              f"{peak / MIB:.0f} MiB", f"{peak / size:.2f}"))
+    load_at_end = os.getloadavg()[0]
     command = "python3 bench/junklist.py" + (
         f" --baseline {arguments.baseline} --baseline-name '{arguments.baseline_name}'" if arguments.baseline else "")
     text = (
@@ -99,7 +101,8 @@ def main():
         f"Command: `{command}` (without `--baseline`, part of `bash bench/run.sh`): one `LoadLinkList` per process "
         f"(`LoadLinkListPeak`), median of {arguments.rounds} rounds; peak is how far the load raised the process's "
         "peak RSS (VmHWM). With a baseline the two builds take turns within each round, and \"baseline ÷ this\" is "
-        "the median of the per-round ratios of their times.\n\n"
+        "the median of the per-round ratios of their times. The machine's load average (1 minute) was "
+        f"{load_at_start:.1f} at the start and {load_at_end:.1f} at the end, on {os.cpu_count()} cores.\n\n"
         + report.table(["list", "build", "file", "links read", "time", "baseline ÷ this", "peak RSS added",
                         "peak ÷ file"], rows)
     )

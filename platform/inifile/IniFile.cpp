@@ -1,5 +1,6 @@
 #include "platform/inifile/IniFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/inifile/FileText.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr std::size_t kMaxValueLength = 2047;  // what a read through a 2048-character buffer keeps
 constexpr std::size_t kMaxUtf8CharacterSize = 4;
 
+// Text that reads the same in every character set a list may be in.
+bool IsAscii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
@@ -29,10 +35,12 @@ const TIniFile::Contents& TIniFile::Read() const {
     if (encoding != TextEncoding::EightBit) {
       std::string text = Utf8FromUtf16(bytes, encoding);
       bytes = {};  // the file's bytes go before the reader keeps the text
-      contents_.emplace(Contents{IniReader(std::move(text)), "UTF-8"});
+      const bool valid = IsUtf8(text);
+      contents_.emplace(Contents{IniReader(std::move(text)), "", valid});
+    } else if (IsUtf8(bytes)) {
+      contents_.emplace(Contents{IniReader(std::move(bytes)), "", true});
     } else {
-      std::string codeset = IsUtf8(bytes) ? "UTF-8" : EightBitCodeset();
-      contents_.emplace(Contents{IniReader(std::move(bytes)), std::move(codeset)});
+      contents_.emplace(Contents{IniReader(std::move(bytes)), EightBitCodeset(), false});
     }
   }
   return *contents_;
@@ -52,12 +60,17 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   if (!value) {
     return std::string(default_value);
   }
-  if (contents.codeset != "UTF-8") {
-    return ToUtf8(value->substr(0, kMaxValueLength), contents.codeset.c_str());
+  if (!contents.codeset.empty()) {
+    const std::string_view kept = value->substr(0, kMaxValueLength);
+    return IsAscii(kept) ? std::string(kept) : ToUtf8(kept, contents.codeset.c_str());
   }
-  // Enough bytes for the characters kept, each of which UTF-8 may spell in up to four.
-  const std::string utf8 = ToUtf8(value->substr(0, kMaxValueLength * kMaxUtf8CharacterSize), "UTF-8");
-  return std::string(FirstCodePoints(utf8, kMaxValueLength));
+  // Enough bytes for the characters kept, each of which UTF-8 may spell in up to four. A
+  // sequence cut at the end lies past them.
+  const std::string_view bytes = value->substr(0, kMaxValueLength * kMaxUtf8CharacterSize);
+  if (contents.text_is_utf8) {
+    return std::string(FirstCodePoints(bytes, kMaxValueLength));
+  }
+  return std::string(FirstCodePoints(ToUtf8(bytes, "UTF-8"), kMaxValueLength));
 }
 
 // The value goes into the file as it is on disk now. Should someone save the file between

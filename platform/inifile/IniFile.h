@@ -34,10 +34,13 @@ class TIniFile {
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
  private:
-  // The file's text as the INI rules read it, and the character set of its values.
+  // The file's text as the INI rules read it, and the character set of its values: UTF-8
+  // when codeset is empty, in which case text_is_utf8 tells whether the whole text is
+  // well-formed (a UTF-16 file's text may hold lone surrogates).
   struct Contents {
     IniReader reader;
     std::string codeset;
+    bool text_is_utf8 = false;
   };
 
   const Contents& Read() const;

@@ -38,10 +38,18 @@ std::optional<SectionPlace> FindSection(std::string_view text, std::string_view 
   return place;
 }
 
-// The content of the line that starts at offset.
+// The content of the line that starts at offset. The line end is looked for a stretch at
+// a time, so a long line costs what its length does and a short one no more.
 std::string_view LineAt(std::string_view text, std::size_t offset) {
-  const std::size_t end = text.find_first_of("\r\n", offset);
-  return text.substr(offset, end == std::string_view::npos ? std::string_view::npos : end - offset);
+  constexpr std::size_t kStretch = 256;
+  for (std::size_t from = offset; from < text.size(); from += kStretch) {
+    const std::string_view stretch = text.substr(from, kStretch);
+    const std::size_t end = std::min(stretch.find('\r'), stretch.find('\n'));
+    if (end != std::string_view::npos) {
+      return text.substr(offset, from + end - offset);
+    }
+  }
+  return text.substr(offset);
 }
 
 }  // namespace

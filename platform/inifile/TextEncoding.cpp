@@ -172,9 +172,19 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::string_view FirstCodePoints(std::string_view utf8, std::size_t count) {
+  if (utf8.size() <= count) {
+    return utf8;  // no more code points than bytes
+  }
   std::size_t at = 0;
-  for (std::size_t taken = 0; taken < count && at < utf8.size(); ++taken) {
-    at += SequenceAt(utf8, at, true).size;
+  std::size_t taken = 0;
+  while (taken < count && at < utf8.size()) {
+    if (taken + 8 <= count && at + 8 <= utf8.size() && AllAscii(utf8.data() + at)) {
+      at += 8;
+      taken += 8;
+    } else {
+      at += SequenceAt(utf8, at, true).size;
+      ++taken;
+    }
   }
   return utf8.substr(0, at);
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "WalkFixture.h"
+#include "support/LocaleScope.h"
 
 namespace visit_tests {
 namespace {
@@ -197,21 +197,7 @@ TEST_F(WalkTest, PositionPastTheLastSlotEndsTheRunWhateverLastIndexSays) {
   EXPECT_TRUE(form.Closed());
 }
 
-// Sets LC_CTYPE for one test and puts the previous one back.
-class LocaleScope {
- public:
-  explicit LocaleScope(const char* locale) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
-    ok_ = std::setlocale(LC_CTYPE, locale) != nullptr;
-  }
-  ~LocaleScope() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  LocaleScope(const LocaleScope&) = delete;
-  LocaleScope& operator=(const LocaleScope&) = delete;
-  [[nodiscard]] bool Ok() const { return ok_; }
-
- private:
-  std::string saved_;
-  bool ok_ = false;
-};
+using testing_support::LocaleScope;
 
 TEST_F(WalkTest, LinksReachMemoEditAndBrowserAsUtf8) {
   const LocaleScope utf8("C.UTF-8");

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/inifile/FileText.h"
+
 namespace platform {
 
 namespace {
 
-constexpr unsigned kOffsetBits = 32;  // a text is at most a few GiB: see kMaxTextFileSize
+constexpr unsigned kOffsetBits = 32;
 constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+// The longest text: the largest file, in UTF-16, where two bytes may become three in UTF-8.
+static_assert(kMaxTextFileSize / 2 * 3 <= kOffsetMask, "an offset into a text must fit its 32 bits");
 
 std::uint64_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(ini::NameHash{}(name)); }
 

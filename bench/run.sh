@@ -8,7 +8,7 @@ bench=$(cd "$(dirname "$0")" && pwd)
 export BENCH_BUILD=${BENCH_BUILD:-$(cd "$bench/.." && pwd)/build-bench}
 cd "$bench"
 python3 -B -c 'import benchlib; from benchlib import report; report.record_machine(); report.assemble()'
-for benchmark in linklist startup startup_phases idle timer memory; do
+for benchmark in linklist junklist startup startup_phases idle timer memory; do
   echo "== $benchmark"
   python3 -B "$benchmark.py"
 done

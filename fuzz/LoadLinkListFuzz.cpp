@@ -1,8 +1,10 @@
 // LoadLinkList on any bytes as the linki.ini beside this executable: it ends quickly, stays
 // inside LinkTable (the sanitizers and the library's bounds checks watch every access) and
-// loads exactly what the file says by the rules in ReferenceModel.h.
+// loads exactly what the file says by the rules in ReferenceModel.h, in any of the
+// encodings a list may have.
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +41,12 @@ void RequireSameRunState(const fuzz::model::IniValues& file) {
 }
 
 }  // namespace
+
+// A desktop's UTF-8 locale, in which a list that is no UTF-8 reads as Windows-1250.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  fuzz::Require(std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr, "no C.UTF-8 locale");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

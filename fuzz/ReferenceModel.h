@@ -113,6 +113,160 @@ inline std::string FirstLineEnd(std::string_view text) {
   return "\n";
 }
 
+// ---- Encodings -----------------------------------------------------------------------
+
+enum class Encoding { EightBit, Utf16Le, Utf16Be };
+
+inline void PutUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+    return;
+  }
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 + code / 64);
+    out += static_cast<char>(0x80 + code % 64);
+    return;
+  }
+  if (code < 0x10000) {
+    out += static_cast<char>(0xE0 + code / 4096);
+    out += static_cast<char>(0x80 + code / 64 % 64);
+    out += static_cast<char>(0x80 + code % 64);
+    return;
+  }
+  out += static_cast<char>(0xF0 + code / 262144);
+  out += static_cast<char>(0x80 + code / 4096 % 64);
+  out += static_cast<char>(0x80 + code / 64 % 64);
+  out += static_cast<char>(0x80 + code % 64);
+}
+
+// A file as its lines are read: the encoding its first bytes name, its text (a UTF-16
+// file's units in UTF-8, a surrogate without its partner in its own three bytes) and, for
+// UTF-16, a last byte that makes no unit.
+struct FileText {
+  Encoding encoding = Encoding::EightBit;
+  std::string text;
+  std::string odd_byte;
+};
+
+inline FileText Decoded(std::string_view bytes) {
+  FileText file;
+  if (bytes.starts_with("\xFF\xFE")) {
+    file.encoding = Encoding::Utf16Le;
+  } else if (bytes.starts_with("\xFE\xFF")) {
+    file.encoding = Encoding::Utf16Be;
+  } else {
+    file.text = std::string(bytes);
+    return file;
+  }
+  if (bytes.size() % 2 == 1) {
+    file.odd_byte = std::string(bytes.substr(bytes.size() - 1));
+  }
+  std::vector<std::uint32_t> units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(file.encoding == Encoding::Utf16Le ? b * 256U + a : a * 256U + b);
+  }
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const std::uint32_t unit = units[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      PutUtf8(file.text, 0x10000 + (unit - 0xD800) * 1024 + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      PutUtf8(file.text, unit);
+    }
+  }
+  return file;
+}
+
+// The length of the well-formed UTF-8 sequence at the front, by the table of the Unicode
+// standard; 0 when the bytes there form none.
+inline std::size_t WellFormedLength(std::string_view text) {
+  const auto at = [&](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x100U;
+  };
+  const auto in = [](unsigned value, unsigned low, unsigned high) { return value >= low && value <= high; };
+  const unsigned b0 = at(0);
+  if (b0 <= 0x7F) {
+    return 1;
+  }
+  struct Row {
+    unsigned low0, high0, low1, high1;
+    std::size_t length;
+  };
+  constexpr Row kRows[] = {{0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+                           {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3},
+                           {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+                           {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4}};
+  for (const Row& row : kRows) {
+    if (in(b0, row.low0, row.high0)) {
+      if (!in(at(1), row.low1, row.high1)) {
+        return 0;
+      }
+      for (std::size_t i = 2; i < row.length; ++i) {
+        if (!in(at(i), 0x80, 0xBF)) {
+          return 0;
+        }
+      }
+      return row.length;
+    }
+  }
+  return 0;
+}
+
+inline bool WellFormedUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t length = WellFormedLength(text);
+    if (length == 0) {
+      return false;
+    }
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// Well-formed sequences kept, every other byte U+FFFD; stops after `characters` of them.
+inline std::string Utf8Repaired(std::string_view text, std::size_t characters) {
+  std::string out;
+  for (std::size_t taken = 0; taken < characters && !text.empty(); ++taken) {
+    const std::size_t length = WellFormedLength(text);
+    if (length == 0) {
+      out += kReplacementUtf8;
+      text.remove_prefix(1);
+    } else {
+      out += text.substr(0, length);
+      text.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
+// Windows-1250, the Windows code page for Polish: bytes 0x80 to 0xFF; 0xFFFD for the five
+// that have no character.
+inline constexpr std::uint16_t kWindows1250High[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
+    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
+    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
+    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+inline std::string FromWindows1250(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    PutUtf8(out, byte < 0x80 ? byte : kWindows1250High[byte - 0x80]);
+  }
+  return out;
+}
+
 // ---- INI values ----------------------------------------------------------------------
 
 inline std::string_view TrimBlanks(std::string_view text) {
@@ -160,16 +314,22 @@ inline std::optional<KeyLine> AsKeyLine(std::string_view content) {
   if (equals == std::string_view::npos) {
     return std::nullopt;
   }
-  const std::string_view value = TrimBlanks(content.substr(equals + 1));
+  const std::string_view after_equals = content.substr(equals + 1);
+  const std::string_view value = TrimBlanks(after_equals.substr(0, after_equals.find('\0')));  // C strings
   const auto offset = static_cast<std::size_t>(value.data() - content.data());
   return KeyLine{TrimBlanks(content.substr(0, equals)), value, offset};
 }
 
-// Every value of an INI text as the reader must see it: the first section of each name,
-// the first key of each name in it, quotes taken off, cut to 2047 characters.
+// Every value of an INI file as the reader must see it: the first section of each name,
+// the first key of each name in it, quotes taken off. Links are read as UTF-8: from a UTF-16
+// or a UTF-8 file, bytes that are no UTF-8 replaced; from any other file, as Windows-1250
+// (what a UTF-8 desktop reads it in); 2047 characters at most.
 class IniValues {
  public:
-  explicit IniValues(std::string_view text) {
+  explicit IniValues(std::string_view bytes) {
+    const FileText file = Decoded(bytes);
+    utf8_ = file.encoding != Encoding::EightBit || WellFormedUtf8(file.text);
+    std::string_view text = file.text;
     if (text.starts_with(Bom)) {
       text.remove_prefix(Bom.size());
     }
@@ -179,12 +339,30 @@ class IniValues {
         const auto [entry, first] = sections_.try_emplace(Folded(*name));
         section = first ? &entry->second : nullptr;
       } else if (const auto key_line = AsKeyLine(line.content); key_line && section != nullptr) {
-        section->try_emplace(Folded(key_line->key), Cleaned(key_line->value));
+        section->try_emplace(Folded(key_line->key), Unquoted(key_line->value));
       }
     }
   }
 
   [[nodiscard]] std::optional<std::string> Text(std::string_view section, std::string_view key) const {
+    const auto raw = Raw(section, key);
+    if (!raw) {
+      return std::nullopt;
+    }
+    return utf8_ ? Utf8Repaired(*raw, 2047) : FromWindows1250(raw->substr(0, 2047));
+  }
+
+  // The integer read of the INI file: "0x"/"0X" becomes "$" in a text longer than two.
+  [[nodiscard]] std::int32_t Integer(std::string_view section, std::string_view key) const {
+    std::string text = Raw(section, key).value_or("").substr(0, 2047);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+      text = "$" + text.substr(2);
+    }
+    return TextToInt(text).value_or(0);
+  }
+
+ private:
+  [[nodiscard]] std::optional<std::string> Raw(std::string_view section, std::string_view key) const {
     const auto keys = sections_.find(Folded(section));
     if (keys == sections_.end()) {
       return std::nullopt;
@@ -196,24 +374,15 @@ class IniValues {
     return value->second;
   }
 
-  // The integer read of the INI file: "0x"/"0X" becomes "$" in a text longer than two.
-  [[nodiscard]] std::int32_t Integer(std::string_view section, std::string_view key) const {
-    std::string text = Text(section, key).value_or("");
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-      text = "$" + text.substr(2);
-    }
-    return TextToInt(text).value_or(0);
-  }
-
- private:
-  static std::string Cleaned(std::string_view value) {
+  static std::string Unquoted(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, 2047));
+    return std::string(value);
   }
 
+  bool utf8_ = true;
   std::map<std::string, std::map<std::string, std::string>> sections_;
 };
 

@@ -1,10 +1,12 @@
 // StorePosition on any linki.ini beside this executable, with any run state: the next load
 // gives back the stored value and the rest of the run state, and the file differs from
 // the old one only in the "ostatni" line that changed or was added (with the "[info]"
-// header added before it when the file had none).
+// header added before it when the file had none). A UTF-16 file stays UTF-16 in its byte
+// order, compared unit by unit.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -119,6 +121,11 @@ void RequireNoTempFileLeft() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  Require(std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr, "no C.UTF-8 locale");
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const auto next_index = input.ConsumeIntegral<std::int32_t>();  // taken from the input's end
@@ -135,7 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   linkstore::LastIndex = last_index;
   linkstore::StorePosition();
   const std::int32_t stored = next_index < last_index ? next_index : 0;
-  RequireOnlyOstatniChanged(before, fuzz::ReadFile(path), std::to_string(stored));
+  const auto old_file = fuzz::model::Decoded(before);
+  const auto new_file = fuzz::model::Decoded(fuzz::ReadFile(path));
+  Require(old_file.encoding == new_file.encoding, "the file's encoding changed");
+  Require(old_file.odd_byte == new_file.odd_byte, "the odd last byte of a UTF-16 file changed");
+  RequireOnlyOstatniChanged(old_file.text, new_file.text, std::to_string(stored));
   RequireNoTempFileLeft();
 
   linkstore::LoadLinkList();

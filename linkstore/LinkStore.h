@@ -13,7 +13,7 @@ namespace linkstore {
 inline constexpr std::size_t kLinkSlots = 1001;  // indices 0 to 1000
 
 // Run state.
-extern std::array<std::string, kLinkSlots> LinkTable;  // slot i: key i of [linki]
+extern std::array<std::string, kLinkSlots> LinkTable;  // slot i: key i of [linki], in UTF-8
 extern std::int32_t NextIndex;                         // the next link to show
 extern std::int32_t LastIndex;                         // the index of the last link
 extern std::int32_t WaitSpread;                        // how many whole-second waits are drawn from

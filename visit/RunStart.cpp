@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "linkstore/LinkStore.h"
-#include "platform/runtime/LocaleText.h"
 #include "visit/WalkTiming.h"
 
 namespace visit {
@@ -16,7 +15,7 @@ namespace {
 void ListLinks(platform::TMemo& memo) {
   const auto last = std::min<std::int32_t>(LastIndex, linkstore::kLinkSlots - 1);
   for (std::int32_t i = 0; i <= last; ++i) {
-    memo.Lines.Add(platform::LocaleToUtf8(LinkTable[static_cast<std::size_t>(i)]));
+    memo.Lines.Add(LinkTable[static_cast<std::size_t>(i)]);
   }
 }
 

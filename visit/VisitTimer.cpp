@@ -4,7 +4,6 @@
 #include <string>
 
 #include "linkstore/LinkStore.h"
-#include "platform/runtime/LocaleText.h"
 #include "platform/runtime/NumberText.h"
 #include "visit/WalkTiming.h"
 
@@ -58,7 +57,7 @@ void Timer1Timer(VisitControls& form) {
     EndRun(form);
     return;
   }
-  const std::string link = platform::LocaleToUtf8(LinkTable[static_cast<std::size_t>(NextIndex)]);
+  const std::string link = LinkTable[static_cast<std::size_t>(NextIndex)];
   form.WebBrowser_V11.Navigate(link);  // a refusal raises: the rest is skipped, the next tick retries
   const std::uint32_t wait_ms = DrawWaitMs(form.Random);
   form.Label1.SetCaption(CountdownText(wait_ms));

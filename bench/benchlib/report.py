@@ -10,7 +10,7 @@ from benchlib import machine
 
 BENCH = Path(__file__).resolve().parents[1]
 RESULTS = BENCH / "results"
-ORDER = ["startup", "startup-phases", "timer", "memory", "idle", "linklist", "soak"]
+ORDER = ["startup", "startup-phases", "timer", "memory", "idle", "linklist", "junklist", "soak"]
 # Taken when the benchmark starts, right after its build, not when it ends.
 COMMIT_AT_START = machine.commit()
 

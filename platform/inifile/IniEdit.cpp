@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/inifile/IniSyntax.h"
+#include "platform/inifile/TextEncoding.h"
 
 namespace platform {
 
@@ -89,6 +90,17 @@ std::string WithIniValue(std::string_view text, std::string_view section, std::s
   const std::string opening = scan.text_ends_open ? line_end : "";
   return Splice(text, Place::Span(text.size(), text.size()),
                 opening + "[" + std::string(section) + "]" + line_end + key_line + line_end);
+}
+
+std::string WithIniValueInFile(std::string_view bytes, std::string_view section, std::string_view key,
+                               std::string_view value) {
+  const TextEncoding encoding = EncodingOf(bytes);
+  if (encoding == TextEncoding::EightBit) {
+    return WithIniValue(bytes, section, key, value);
+  }
+  const std::string_view odd_byte = bytes.substr(bytes.size() - bytes.size() % 2);
+  const std::string edited = WithIniValue(Utf8FromUtf16(bytes, encoding), section, key, value);
+  return Utf16FromUtf8(edited, encoding).append(odd_byte);
 }
 
 }  // namespace platform

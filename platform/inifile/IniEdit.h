@@ -13,4 +13,10 @@ namespace platform {
 [[nodiscard]] std::string WithIniValue(std::string_view text, std::string_view section, std::string_view key,
                                        std::string_view value);
 
+// The same edit on a file's bytes in the file's own encoding (see TextEncoding.h): a UTF-16
+// file stays UTF-16 in its byte order, every code unit but the edited ones as it was, an
+// odd last byte included; an 8-bit file is edited as it is.
+[[nodiscard]] std::string WithIniValueInFile(std::string_view bytes, std::string_view section,
+                                             std::string_view key, std::string_view value);
+
 }  // namespace platform

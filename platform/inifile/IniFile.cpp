@@ -1,35 +1,76 @@
 #include "platform/inifile/IniFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/inifile/FileText.h"
 #include "platform/inifile/IniEdit.h"
 #include "platform/inifile/SafeFileReplace.h"
+#include "platform/inifile/TextEncoding.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/LocaleText.h"
 #include "platform/runtime/StrToInt.h"
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kMaxValueLength = 2047;  // what a read through a 2048-character buffer keeps
+constexpr std::size_t kMaxUtf8CharacterSize = 4;
+
+// Text that reads the same in every character set a list may be in.
+bool IsAscii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
 
-const IniReader& TIniFile::Reader() const {
-  if (!reader_) {
+const TIniFile::Contents& TIniFile::Read() const {
+  if (!contents_) {
     // A file that is missing or cannot be read has no values.
-    reader_.emplace(ReadFileText(file_name_).text);
+    std::string bytes = ReadFileText(file_name_).text;
+    const TextEncoding encoding = EncodingOf(bytes);
+    if (encoding != TextEncoding::EightBit) {
+      std::string text = Utf8FromUtf16(bytes, encoding);
+      bytes = {};  // the file's bytes go before the reader keeps the text
+      const bool valid = IsUtf8(text);
+      contents_.emplace(Contents{IniReader(std::move(text)), "", valid});
+    } else if (IsUtf8(bytes)) {
+      contents_.emplace(Contents{IniReader(std::move(bytes)), "", true});
+    } else {
+      contents_.emplace(Contents{IniReader(std::move(bytes)), EightBitCodeset(), false});
+    }
   }
-  return *reader_;
+  return *contents_;
 }
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t default_value) const {
-  const std::string value = Reader().Value(section, key).value_or("");
+  const std::string value(Read().reader.Value(section, key).value_or("").substr(0, kMaxValueLength));
   const bool zero_x = value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X"));
   return StrToIntDef(zero_x ? "$" + value.substr(2) : value, default_value);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view default_value) const {
-  return Reader().Value(section, key).value_or(std::string(default_value));
+  const Contents& contents = Read();
+  const std::optional<std::string_view> value = contents.reader.Value(section, key);
+  if (!value) {
+    return std::string(default_value);
+  }
+  if (!contents.codeset.empty()) {
+    const std::string_view kept = value->substr(0, kMaxValueLength);
+    return IsAscii(kept) ? std::string(kept) : ToUtf8(kept, contents.codeset.c_str());
+  }
+  // Enough bytes for the characters kept, each of which UTF-8 may spell in up to four. A
+  // sequence cut at the end lies past them.
+  const std::string_view bytes = value->substr(0, kMaxValueLength * kMaxUtf8CharacterSize);
+  if (contents.text_is_utf8) {
+    return std::string(FirstCodePoints(bytes, kMaxValueLength));
+  }
+  return std::string(FirstCodePoints(ToUtf8(bytes, "UTF-8"), kMaxValueLength));
 }
 
 // The value goes into the file as it is on disk now. Should someone save the file between
@@ -43,7 +84,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
     if (current.state == FileText::State::Unreadable) {
       throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
     }
-    const std::string contents = WithIniValue(current.text, section, key, std::to_string(value));
+    const std::string contents = WithIniValueInFile(current.text, section, key, std::to_string(value));
     if (round == kRounds) {
       ReplaceFileContents(file_name_, contents);
       break;
@@ -52,7 +93,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
       break;
     }
   }
-  reader_.reset();
+  contents_.reset();
 }
 
 }  // namespace platform

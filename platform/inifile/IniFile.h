@@ -2,6 +2,10 @@
 // TIniFile: the values of one INI file by section and key. The file is read once, at the
 // first read; a write reads the file as it is on disk at that moment, changes the one
 // value and replaces the file whole (see SafeFileReplace.h), so the reads after it see it.
+//
+// The file may be UTF-16 with its byte-order mark (little or big endian), UTF-8, or 8-bit
+// text in another character set (see EightBitCodeset), decided for the whole file; values
+// are read as UTF-8 and written back in the file's own encoding.
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +26,7 @@ class TIniFile {
   // than two characters has been turned into "$"; the default when missing.
   [[nodiscard]] std::int32_t ReadInteger(std::string_view section, std::string_view key,
                                          std::int32_t default_value) const;
-  // At most 2047 characters of the value; the default when missing.
+  // At most 2047 characters of the value, in UTF-8; the default when missing.
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        std::string_view default_value) const;
   // Raises EIniFileException "Unable to write to <file name>" when the file cannot be
@@ -30,10 +34,19 @@ class TIniFile {
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
  private:
-  const IniReader& Reader() const;
+  // The file's text as the INI rules read it, and the character set of its values: UTF-8
+  // when codeset is empty, in which case text_is_utf8 tells whether the whole text is
+  // well-formed (a UTF-16 file's text may hold lone surrogates).
+  struct Contents {
+    IniReader reader;
+    std::string codeset;
+    bool text_is_utf8 = false;
+  };
+
+  const Contents& Read() const;
 
   std::string file_name_;
-  mutable std::optional<IniReader> reader_;  // the file as first read; dropped by a write
+  mutable std::optional<Contents> contents_;  // the file as first read; dropped by a write
 };
 
 }  // namespace platform

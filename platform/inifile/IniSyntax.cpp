@@ -21,9 +21,9 @@ char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A
 
 }  // namespace
 
-LineCursor::LineCursor(std::string_view text)
+LineCursor::LineCursor(std::string_view text, std::size_t from)
     : text_(text),
-      position_(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0),
+      position_(from == 0 && text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : from),
       next_cr_(text.find('\r', position_)),
       next_lf_(text.find('\n', position_)) {}
 
@@ -62,7 +62,14 @@ LineMeaning Meaning(std::string_view content) {
   if (equals == std::string_view::npos) {
     return {};
   }
-  return {LineKind::Key, Trimmed(text.substr(0, equals)), Trimmed(text.substr(equals + 1))};
+  const std::string_view after_equals = text.substr(equals + 1);
+  return {LineKind::Key, Trimmed(text.substr(0, equals)),
+          Trimmed(after_equals.substr(0, after_equals.find('\0')))};
+}
+
+bool IsHeader(std::string_view content) {
+  const auto first = content.find_first_not_of(kBlanks);
+  return first != std::string_view::npos && content[first] == '[';
 }
 
 std::string_view Unquoted(std::string_view value) {

@@ -23,9 +23,13 @@ struct Line {
 // walk reads the text only once whatever its line ends.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view text);
+  explicit LineCursor(std::string_view text) : LineCursor(text, 0) {}
+  // Walks on from `from`, the start of a line of the text; the mark is left out only at 0.
+  LineCursor(std::string_view text, std::size_t from);
   // Takes the next line; false when the text is used up.
   bool Next(Line& line);
+  // Where the next line starts.
+  [[nodiscard]] std::size_t Position() const { return position_; }
 
  private:
   // The next c at or after the position, found again only once the kept one is passed.
@@ -40,7 +44,8 @@ class LineCursor {
 enum class LineKind { Other, Section, Key };
 
 // What a line says: for a header, the section's name; for a key line, the key's name and
-// its value with the blanks around it dropped (quotes, if any, still on).
+// its value with the blanks around it dropped (quotes, if any, still on). A value ends at
+// its first NUL byte, as the values of the Windows service, C strings, did.
 struct LineMeaning {
   LineKind kind = LineKind::Other;
   std::string_view name;
@@ -49,6 +54,9 @@ struct LineMeaning {
 
 [[nodiscard]] LineMeaning Meaning(std::string_view content);
 
+// Whether Meaning would find a header in the line, without looking further into it.
+[[nodiscard]] bool IsHeader(std::string_view content);
+
 // A value that starts and ends with the same quote character (" or ') loses both.
 [[nodiscard]] std::string_view Unquoted(std::string_view value);
 
@@ -56,9 +64,11 @@ struct LineMeaning {
 
 // Hash and equality of names for unordered containers, both blind to ASCII letter case.
 struct NameHash {
+  using is_transparent = void;  // looks up string keys by views
   [[nodiscard]] std::size_t operator()(std::string_view name) const;
 };
 struct NameEqual {
+  using is_transparent = void;
   [[nodiscard]] bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
 };
 

@@ -87,6 +87,10 @@ std::string ToUtf8(std::string_view text, const char* codeset) {
   return converter.Usable() ? converter.Convert(text) : AsciiOnly(text);
 }
 
-std::string LocaleToUtf8(std::string_view text) { return ToUtf8(text, nl_langinfo(CODESET)); }
+std::string EightBitCodeset() {
+  const std::string_view locale_codeset = nl_langinfo(CODESET);
+  const bool utf8 = locale_codeset == "UTF-8" || locale_codeset == "utf-8" || locale_codeset == "UTF8";
+  return utf8 ? "CP1250" : std::string(locale_codeset);
+}
 
 }  // namespace platform

@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// From the character set of the program's locale (after its setlocale); when that is
-// UTF-8, invalid sequences are replaced in the same way.
-[[nodiscard]] std::string LocaleToUtf8(std::string_view text);
+// The character set 8-bit text that is not UTF-8 is read in: the Windows code page for
+// Polish, "CP1250", when the program's locale (after its setlocale) is a UTF-8 one, and
+// the locale's own character set otherwise.
+[[nodiscard]] std::string EightBitCodeset();
 
 // From the named character set ("CP1250", "ISO-8859-2", ...). An unknown character set
 // keeps ASCII and replaces every other byte.

@@ -59,10 +59,13 @@ TEST_F(HostileList, BinaryBytesLoadAndTheWriteKeepsThem) {
 
 TEST_F(HostileList, NulBytesInsideLinesAndValues) {
   using namespace std::string_literals;
-  WriteList("[info]\0garbage\nrazem=2\0\nostatni=1\n[linki]\n0=a\0b\n\0\0\0\n1=\0\n2=c\n"s);
+  WriteList("[info]\0garbage\nrazem=2\0\nostatni=1\n[linki]\n0=a\0b\n\0\0\0\n1= b\0\0 \n2=c\n"s);
   LoadSanely();
-  EXPECT_EQ(LastIndex, 0) << R"("2\0" is no number)";
+  EXPECT_EQ(LastIndex, 2) << "a value ends at its first NUL";
   EXPECT_EQ(NextIndex, 1);
+  EXPECT_EQ(LinkTable[0], "a");
+  EXPECT_EQ(LinkTable[1], "b");
+  EXPECT_EQ(LinkTable[2], "c");
 }
 
 TEST_F(HostileList, AHundredMegabyteLine) {

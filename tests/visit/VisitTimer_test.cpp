@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "WalkFixture.h"
+#include "support/LocaleScope.h"
 
 namespace visit_tests {
 namespace {
@@ -197,33 +197,33 @@ TEST_F(WalkTest, PositionPastTheLastSlotEndsTheRunWhateverLastIndexSays) {
   EXPECT_TRUE(form.Closed());
 }
 
-// Sets LC_CTYPE for one test and puts the previous one back.
-class LocaleScope {
- public:
-  explicit LocaleScope(const char* locale) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
-    ok_ = std::setlocale(LC_CTYPE, locale) != nullptr;
-  }
-  ~LocaleScope() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  LocaleScope(const LocaleScope&) = delete;
-  LocaleScope& operator=(const LocaleScope&) = delete;
-  [[nodiscard]] bool Ok() const { return ok_; }
+using testing_support::LocaleScope;
 
- private:
-  std::string saved_;
-  bool ok_ = false;
-};
-
-TEST_F(WalkTest, LinksReachMemoEditAndBrowserAsUtf8OfTheLocale) {
+TEST_F(WalkTest, LinksReachMemoEditAndBrowserAsUtf8) {
   const LocaleScope utf8("C.UTF-8");
   ASSERT_TRUE(utf8.Ok());
   const std::string polish = "https://pl.wikipedia.org/wiki/Łódź";
-  WriteList(ListText("1", "0", {polish, std::string("http://bad/\xFF")}));
+  WriteList(ListText("1", "0", {polish, "http://x.pl/"}));
   auto& form = Open();
   clock.Advance(10);
   EXPECT_EQ(form.Memo1.Lines[1], polish);
-  EXPECT_EQ(form.Memo1.Lines[2], "http://bad/\xEF\xBF\xBD");
   EXPECT_EQ(Navigations(), Strings({polish}));
   EXPECT_EQ(form.Edit1.Text(), polish + " (1/2)");
+}
+
+TEST_F(WalkTest, AListInTheWindowsCodePageReachesThemAsUtf8Too) {
+  const LocaleScope utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.Ok());
+  // "Łódź" in Windows-1250, and 0x98, which has no character there.
+  WriteList(ListText("1", "0",
+                     {"https://pl.wikipedia.org/wiki/\xA3\xF3"
+                      "d\x9F",
+                      "http://bad/\x98"}));
+  auto& form = Open();
+  clock.Advance(10);
+  EXPECT_EQ(form.Memo1.Lines[1], "https://pl.wikipedia.org/wiki/Łódź");
+  EXPECT_EQ(form.Memo1.Lines[2], "http://bad/\xEF\xBF\xBD");
+  EXPECT_EQ(Navigations(), Strings({"https://pl.wikipedia.org/wiki/Łódź"}));
 }
 
 }  // namespace

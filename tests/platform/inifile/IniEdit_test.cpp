@@ -78,3 +78,28 @@ TEST(WithIniValue, WritesNegativeNumbersAndOtherSectionsAsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(WithIniValueInFile, EditsUtf16InItsByteOrderUpToAnOddLastByte) {
+  // "[info]\rostatni=7" with no line end after the value, then a stray byte.
+  const std::string little =
+      "\xFF\xFE[\0i\0n\0f\0o\0]\0\r\0o\0s\0t\0a\0t\0n\0i\0=\0"
+      "7\0"s +
+      "\x05";
+  EXPECT_EQ(platform::WithIniValueInFile(little, "info", "ostatni", "12"),
+            "\xFF\xFE[\0i\0n\0f\0o\0]\0\r\0o\0s\0t\0a\0t\0n\0i\0=\0"
+            "1\0"
+            "2\0"s +
+                "\x05");
+  // Only the mark: the section and key are added with LF line ends.
+  EXPECT_EQ(platform::WithIniValueInFile("\xFE\xFF", "info", "ostatni", "3"),
+            "\xFE\xFF\0[\0i\0n\0f\0o\0]\0\n\0o\0s\0t\0a\0t\0n\0i\0=\0"
+            "3\0\n"s);
+  EXPECT_EQ(platform::WithIniValueInFile("[info]\nostatni=1\n", "info", "ostatni", "3"),
+            "[info]\nostatni=3\n");
+}
+
+}  // namespace

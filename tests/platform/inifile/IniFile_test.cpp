@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Errors.h"
 #include "support/ChildProcess.h"
+#include "support/LocaleScope.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -46,6 +47,29 @@ TEST_F(IniFileTest, ReadsStringsOrTheDefault) {
   EXPECT_EQ(ini.ReadString("linki", "1", "dflt"), "") << "a key with an empty value is not missing";
   EXPECT_EQ(ini.ReadString("linki", "2", "dflt"), std::string(2047, 'z'));
   EXPECT_EQ(ini.ReadString("linki", "3", "dflt"), "dflt");
+}
+
+std::string Repeated(const std::string& character, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text += character;
+  }
+  return text;
+}
+
+TEST_F(IniFileTest, ReadsAtMost2047CharactersOfAValueWhateverTheirSize) {
+  const testing_support::LocaleScope locale("C.UTF-8");
+  ASSERT_TRUE(locale.Ok());
+  const std::string quoted = "\"" + std::string(2046, 'c') + "XYZ\"";
+  WriteBytes(file, "[s]\nquoted=" + quoted + "\ntwo=" + Repeated("ę", 3000) +
+                       "\nfour=" + Repeated("😀", 3000) + "\nexact=" + Repeated("ł", 2047) + "\n");
+  const TIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("s", "quoted", ""), std::string(2046, 'c') + "X");
+  EXPECT_EQ(ini.ReadString("s", "two", ""), Repeated("ę", 2047));
+  EXPECT_EQ(ini.ReadString("s", "four", ""), Repeated("😀", 2047));
+  EXPECT_EQ(ini.ReadString("s", "exact", ""), Repeated("ł", 2047));
+  WriteBytes(file, "[s]\nk=" + std::string(3000, '\xEA') + "\n");  // ę in Windows-1250
+  EXPECT_EQ(TIniFile(file).ReadString("s", "k", ""), Repeated("ę", 2047));
 }
 
 TEST_F(IniFileTest, AMissingOrUnreadableFileHasOnlyDefaults) {

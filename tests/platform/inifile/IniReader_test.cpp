@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -57,8 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{"NoInlineComment", "[s]\nk=1 ; note\n", "s", "k", "1 ; note"},
                       Lookup{"CommentLineIsNoKey", "[s]\n;k=1\n", "s", "k", Missing},
                       Lookup{"LineWithoutEqualsIgnored", "[s]\nk\nk=2\n", "s", "k", "2"},
-                      Lookup{"NulBytesKept", std::string("[s]\nk=a\0b\n", 9), "s", "k",
-                             std::string("a\0b", 3)}),
+                      Lookup{"ValueEndsAtNul", std::string("[s]\nk=a\0b\n", 9), "s", "k", "a"},
+                      Lookup{"BlanksBeforeNulDropped", std::string("[s]\nk= a \0 b\n", 12), "s", "k", "a"},
+                      Lookup{"QuotesBeforeNulRemoved", std::string("[s]\nk=\"x\"\0y\"\n", 11), "s", "k", "x"},
+                      Lookup{"NulFirstIsEmpty", std::string("[s]\nk=\0x\n", 8), "s", "k", ""}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,17 +80,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{"Mixed", "[s]\rk=1\r\nj=2\n", "s", "j", "2"},
                       Lookup{"NoFinalLineEnd", "[s]\nk=1", "s", "k", "1"},
                       Lookup{"ByteOrderMark", "\xEF\xBB\xBF[s]\r\nk=1\r\n", "s", "k", "1"},
-                      Lookup{"MarkNotAtStart", "[t]\n\xEF\xBB\xBF[s]\nk=1\n", "s", "k", Missing}),
+                      Lookup{"MarkNotAtStart", "[t]\n\xEF\xBB\xBF[s]\nk=1\n", "s", "k", Missing},
+                      Lookup{"MarkBeforeAKeyIsPartOfItsName", "[s]\n\xEF\xBB\xBFk=1\n", "s", "k", Missing}),
     NameOf);
 
-TEST(IniReader, ReadsAtMost2047CharactersOfAValue) {
+TEST(IniReader, GivesTheWholeValueAndIndexesOnlyTheSectionsAskedFor) {
   const std::string long_value(3000, 'a');
-  const std::string exact(2047, 'b');
-  const std::string quoted = "\"" + std::string(2046, 'c') + "XYZ\"";
-  const IniReader reader("[s]\nlong=" + long_value + "\nexact=" + exact + "\nquoted=" + quoted + "\n");
-  EXPECT_EQ(reader.Value("s", "long"), std::string(2047, 'a'));
-  EXPECT_EQ(reader.Value("s", "exact"), exact);
-  EXPECT_EQ(reader.Value("s", "quoted"), std::string(2046, 'c') + "X");
+  const IniReader reader("[s]\nlong=" + long_value + "\n[t]\nk=1\n[s]\nk=2\n[t]\nk=3\n");
+  EXPECT_EQ(reader.Value("s", "long"), long_value);
+  EXPECT_EQ(reader.Value("s", "k"), std::nullopt) << "a repeated section is not read";
+  EXPECT_EQ(reader.Value("T", "k"), "1");
+  EXPECT_EQ(reader.Value("t", "K"), "1") << "asked again under another case";
+  EXPECT_EQ(reader.Value("u", "k"), std::nullopt);
+  EXPECT_EQ(reader.Value("u", "k"), std::nullopt);
+}
+
+TEST(IniReader, NamesThatShareAHashAreToldApart) {
+  const auto hash32 = [](std::string_view name) {
+    return static_cast<std::uint32_t>(platform::ini::NameHash{}(name));
+  };
+  ASSERT_EQ(hash32("xpuqxuo9"), hash32("kd204x97"))
+      << "the index keeps 32 bits of the hash; these two share them";
+  const IniReader both("[s]\nkd204x97=drugi\nxpuqxuo9=pierwszy\nKD204X97=trzeci\n");
+  EXPECT_EQ(both.Value("s", "xpuqxuo9"), "pierwszy");
+  EXPECT_EQ(both.Value("s", "KD204X97"), "drugi");
+  const IniReader one("[s]\nxpuqxuo9=1\n");
+  EXPECT_EQ(one.Value("s", "kd204x97"), std::nullopt);
 }
 
 TEST(IniReader, KeepsAnsweringAfterItMoves) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::LocaleToUtf8;
+using platform::EightBitCodeset;
 using platform::ToUtf8;
 
 const std::string Fffd = "\xEF\xBF\xBD";
@@ -80,17 +80,15 @@ class LocaleTextTest : public ::testing::Test {
   std::string saved_ = std::setlocale(LC_CTYPE, nullptr);
 };
 
-TEST_F(LocaleTextTest, Utf8LocalePassesTextAndReplacesInvalidBytes) {
+TEST_F(LocaleTextTest, EightBitTextIsTheWindowsCodePageInAUtf8Locale) {
   ASSERT_TRUE(Use("C.UTF-8"));
-  EXPECT_EQ(LocaleToUtf8("https://pl.wikipedia.org/wiki/Źródło"), "https://pl.wikipedia.org/wiki/Źródło");
-  EXPECT_EQ(LocaleToUtf8("\xEA"
-                         "a"),
-            Fffd + "a");
+  EXPECT_EQ(EightBitCodeset(), "CP1250");
 }
 
-TEST_F(LocaleTextTest, AsciiLocaleReplacesEveryHighByte) {
+TEST_F(LocaleTextTest, EightBitTextIsTheLocalesOwnCharacterSetOtherwise) {
   ASSERT_TRUE(Use("C"));
-  EXPECT_EQ(LocaleToUtf8("www.x.pl/g\xC4\x99"), "www.x.pl/g" + Fffd + Fffd);
+  EXPECT_EQ(EightBitCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(ToUtf8("www.x.pl/g\xC4\x99", EightBitCodeset().c_str()), "www.x.pl/g" + Fffd + Fffd);
 }
 
 }  // namespace

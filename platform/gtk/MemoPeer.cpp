@@ -8,6 +8,7 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   Widget().set_shadow_type(Gtk::SHADOW_IN);
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   text_.set_editable(true);
+  text_.set_accepts_tab(false);  // Tab moves the focus on, as in every other control
   Widget().add(text_);
   text_.show();
   for (const std::string& line : memo.Lines.All()) {

@@ -1,0 +1,53 @@
+// The keyboard on the shown main window: the browser has the focus when it opens, so keys
+// go to the page, and Tab and Shift+Tab move through the controls in their tab order.
+#include <gtest/gtest.h>
+#include <gtkmm/textview.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "OpenWindow.h"
+
+namespace window_gtk_tests {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(OpenWindowTest, TheBrowserHasTheFocusAndSpaceLeavesThePaceAlone) {
+  ASSERT_TRUE(WaitForFirstPage());
+  EXPECT_EQ(FocusedControl(), "WebBrowser_V11");
+  const auto wait_before = form->Timer1.Interval();
+  PressKeys({"space", "Return"});
+  gtk_test_support::RunLoopFor(200ms);
+  EXPECT_EQ(form->Timer1.Interval(), wait_before) << "a key meant for the page sped the walk up";
+  EXPECT_EQ(FocusedControl(), "WebBrowser_V11");
+}
+
+TEST_F(OpenWindowTest, TabGoesThroughTheControlsInTabOrderAndShiftTabBack) {
+  ASSERT_TRUE(WaitForFirstPage());
+  const std::vector<std::string> forward{"Edit1", "Button1", "Memo1", "WebBrowser_V11", "Edit1"};
+  std::vector<std::string> seen;
+  for (std::size_t i = 0; i < forward.size(); ++i) {
+    PressKeys({"Tab"});
+    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == forward[i]; }, 2s);
+    seen.push_back(FocusedControl());
+  }
+  EXPECT_EQ(seen, forward);
+
+  const std::vector<std::string> backward{"WebBrowser_V11", "Memo1", "Button1"};
+  seen.clear();
+  for (std::size_t i = 0; i < backward.size(); ++i) {
+    PressKeys({"shift+Tab"});
+    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == backward[i]; }, 2s);
+    seen.push_back(FocusedControl());
+  }
+  EXPECT_EQ(seen, backward);
+  const auto memo_text = gtk_test_support::WidgetsOfType<Gtk::TextView>(Widget("Memo1"));
+  ASSERT_EQ(memo_text.size(), 1U);
+  EXPECT_EQ(memo_text[0]->get_buffer()->get_text().raw().find('\t'), std::string::npos)
+      << "Tab typed into the memo";
+}
+
+}  // namespace
+}  // namespace window_gtk_tests

@@ -1,5 +1,7 @@
 #include "platform/gtk/MemoPeer.h"
 
+#include <atkmm/object.h>
+
 namespace platform {
 
 MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo) {
@@ -9,6 +11,9 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   text_.set_editable(true);
   text_.set_accepts_tab(false);  // Tab moves the focus on, as in every other control
+  if (!memo.AccessibleName().empty()) {
+    text_.get_accessible()->set_name(memo.AccessibleName());  // the part that takes the focus
+  }
   Widget().add(text_);
   text_.show();
   for (const std::string& line : memo.Lines.All()) {

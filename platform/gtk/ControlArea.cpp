@@ -43,6 +43,22 @@ void ControlArea::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Fixed::on_size_allocate(allocation);
 }
 
+bool ControlArea::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  for (Gtk::Widget* child : get_children()) {
+    if (!white_behind_.empty() && child->get_name() == white_behind_ && child->get_visible()) {
+      int left = 0;
+      int top = 0;
+      child->translate_coordinates(*this, 0, 0, left, top);
+      cr->save();
+      cr->set_source_rgb(1.0, 1.0, 1.0);
+      cr->rectangle(left, top, child->get_allocated_width(), child->get_allocated_height());
+      cr->fill();
+      cr->restore();
+    }
+  }
+  return Gtk::Fixed::on_draw(cr);
+}
+
 // Tab first lets the child holding the focus move it within itself (a panel's controls, a
 // page's links), then offers it to the children after that one, in the tab order.
 bool ControlArea::on_focus(Gtk::DirectionType direction) {

@@ -27,6 +27,10 @@ class ControlArea : public Gtk::Fixed {
   // order; a child not named is passed over. Empty leaves the order to GTK.
   void SetTabOrder(std::vector<std::string> names) { tab_order_ = std::move(names); }
 
+  // The child, by widget name, whose place is painted white before it draws, as an empty
+  // page is: for a child that shows nothing until it has content.
+  void PaintWhiteBehind(std::string name) { white_behind_ = std::move(name); }
+
   // Called with the area's new size before it places its children, so that whatever the
   // children's sizes follow from is brought up to date first.
   std::function<void(int width, int height)> OnResize;
@@ -36,6 +40,7 @@ class ControlArea : public Gtk::Fixed {
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_focus(Gtk::DirectionType direction) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   [[nodiscard]] std::vector<Gtk::Widget*> ChildrenInTabOrder();
@@ -43,6 +48,7 @@ class ControlArea : public Gtk::Fixed {
   int natural_width_ = 0;
   int natural_height_ = 0;
   std::vector<std::string> tab_order_;
+  std::string white_behind_;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<platform::TControl*>& controls) {
   std::vector<std::string> names;
+  names.reserve(controls.size());
   for (const platform::TControl* control : controls) {
     names.push_back(control->Name());
   }

@@ -172,7 +172,7 @@ TEST_P(BoxOnScreen, ShowsItsCaptionTextAndIconAndTheKeyDismissesIt) {
   // OK keeps its own width, in the middle of its row, not stretched across the box.
   EXPECT_GT(seen.button_width, 20);
   EXPECT_LT(seen.button_width, seen.button_row_width / 2);
-  EXPECT_NEAR(seen.button_left, (seen.button_row_width - seen.button_width) / 2, 1);
+  EXPECT_NEAR(seen.button_left, (seen.button_row_width - seen.button_width) / 2.0, 1);
   EXPECT_EQ(seen.icons, GetParam().kind == Kind::Error ? std::vector<std::string>({"dialog-error"})
                                                        : std::vector<std::string>());
   // Centred on the 2048 x 1152 screen.

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,30 +73,45 @@ class DrawnMemo {
   std::unique_ptr<platform::MemoPeer> peer_;
 };
 
+// The bytes of a picture, row by row.
+std::span<const guint8> Bytes(const Glib::RefPtr<Gdk::Pixbuf>& picture) {
+  return {picture->get_pixels(), picture->get_byte_length()};
+}
+
 // Pixels darker than mid grey: the text drawn.
 int DarkPixels(const Glib::RefPtr<Gdk::Pixbuf>& picture) {
+  const auto bytes = Bytes(picture);
   int dark = 0;
   for (int y = 0; y < picture->get_height(); ++y) {
-    const guint8* row = picture->get_pixels() + static_cast<std::ptrdiff_t>(y) * picture->get_rowstride();
     for (int x = 0; x < picture->get_width(); ++x) {
-      const guint8* pixel = row + static_cast<std::ptrdiff_t>(x) * picture->get_n_channels();
-      dark += pixel[0] + pixel[1] + pixel[2] < 3 * 128 ? 1 : 0;
+      const auto at = static_cast<std::size_t>(y) * picture->get_rowstride() +
+                      static_cast<std::size_t>(x) * picture->get_n_channels();
+      dark += bytes[at] + bytes[at + 1] + bytes[at + 2] < 3 * 128 ? 1 : 0;
     }
   }
   return dark;
 }
 
+// Pixels that differ between two pictures of one size; -1 when the sizes differ.
 int DifferingPixels(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b) {
-  if (a->get_width() != b->get_width() || a->get_height() != b->get_height()) {
+  if (a->get_width() != b->get_width() || a->get_height() != b->get_height() ||
+      a->get_n_channels() != b->get_n_channels()) {
     return -1;
   }
+  const auto bytes_a = Bytes(a);
+  const auto bytes_b = Bytes(b);
   const int channels = a->get_n_channels();
   int differing = 0;
   for (int y = 0; y < a->get_height(); ++y) {
-    const guint8* row_a = a->get_pixels() + static_cast<std::ptrdiff_t>(y) * a->get_rowstride();
-    const guint8* row_b = b->get_pixels() + static_cast<std::ptrdiff_t>(y) * b->get_rowstride();
-    for (int x = 0; x < a->get_width() * channels; x += channels) {
-      differing += std::equal(row_a + x, row_a + x + channels, row_b + x) ? 0 : 1;
+    for (int x = 0; x < a->get_width(); ++x) {
+      const auto at_a =
+          static_cast<std::size_t>(y) * a->get_rowstride() + static_cast<std::size_t>(x) * channels;
+      const auto at_b =
+          static_cast<std::size_t>(y) * b->get_rowstride() + static_cast<std::size_t>(x) * channels;
+      const bool same = std::equal(bytes_a.begin() + static_cast<std::ptrdiff_t>(at_a),
+                                   bytes_a.begin() + static_cast<std::ptrdiff_t>(at_a + channels),
+                                   bytes_b.begin() + static_cast<std::ptrdiff_t>(at_b));
+      differing += same ? 0 : 1;
     }
   }
   return differing;

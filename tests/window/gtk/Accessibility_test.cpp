@@ -6,7 +6,9 @@
 #include <gtkmm/textview.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "OpenWindow.h"
 
@@ -40,7 +42,7 @@ TEST_F(OpenWindowTest, EveryControlAReaderLandsOnHasANameAndARole) {
   ASSERT_TRUE(WaitForFirstPage());
   ASSERT_FALSE(form->Label1.Caption().empty());
   AtkObject* window = AccessibleOf(Window());
-  const Named expected[] = {
+  const std::vector<Named> expected{
       {"Edit1", "", ATK_ROLE_TEXT, "Adres"},
       {"Label1", "", ATK_ROLE_LABEL, form->Label1.Caption()},
       {"Button1", "", ATK_ROLE_PUSH_BUTTON, "Jeszcze szybciej >>"},
@@ -68,11 +70,12 @@ TEST_F(OpenWindowTest, TheGaugeTellsAReaderHowFarThePageHasLoaded) {
   ASSERT_TRUE(WaitForFirstPage());
   AtkObject* gauge = AccessibleOf(Widget("Gauge1"));
   ASSERT_TRUE(ATK_IS_VALUE(gauge));
-  const struct {
+  struct Step {
     int progress;
     int progress_max;
     double value;
-  } steps[] = {{50, 100, 0.50}, {1, 3, 0.33}, {100, 100, 1.0}, {30, 0, 0.0}};
+  };
+  const std::vector<Step> steps{{50, 100, 0.50}, {1, 3, 0.33}, {100, 100, 1.0}, {30, 0, 0.0}};
   for (const auto& step : steps) {
     form->WebBrowser_V11.ProgressChanged(step.progress, step.progress_max);
     gdouble value = -1;
@@ -80,7 +83,7 @@ TEST_F(OpenWindowTest, TheGaugeTellsAReaderHowFarThePageHasLoaded) {
     atk_value_get_value_and_text(ATK_VALUE(gauge), &value, &text);
     g_free(text);
     EXPECT_DOUBLE_EQ(value, step.value) << step.progress << "/" << step.progress_max;
-    EXPECT_EQ(form->Gauge1.Text(), std::to_string(static_cast<int>(step.value * 100 + 0.5)) + "%");
+    EXPECT_EQ(form->Gauge1.Text(), std::to_string(std::lround(step.value * 100)) + "%");
   }
   AtkRange* range = atk_value_get_range(ATK_VALUE(gauge));
   ASSERT_NE(range, nullptr);

@@ -28,18 +28,18 @@ TEST_F(OpenWindowTest, TabGoesThroughTheControlsInTabOrderAndShiftTabBack) {
   ASSERT_TRUE(WaitForFirstPage());
   const std::vector<std::string> forward{"Edit1", "Button1", "Memo1", "WebBrowser_V11", "Edit1"};
   std::vector<std::string> seen;
-  for (std::size_t i = 0; i < forward.size(); ++i) {
+  for (const std::string& next : forward) {
     PressKeys({"Tab"});
-    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == forward[i]; }, 2s);
+    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == next; }, 2s);
     seen.push_back(FocusedControl());
   }
   EXPECT_EQ(seen, forward);
 
   const std::vector<std::string> backward{"WebBrowser_V11", "Memo1", "Button1"};
   seen.clear();
-  for (std::size_t i = 0; i < backward.size(); ++i) {
+  for (const std::string& next : backward) {
     PressKeys({"shift+Tab"});
-    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == backward[i]; }, 2s);
+    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == next; }, 2s);
     seen.push_back(FocusedControl());
   }
   EXPECT_EQ(seen, backward);

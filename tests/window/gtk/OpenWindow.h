@@ -28,6 +28,15 @@
 namespace window_gtk_tests {
 
 class OpenWindowTest : public ::testing::Test, protected testing_support::LinkListFile {
+ public:
+  [[nodiscard]] static Gtk::Window& Window() {
+    Gtk::Window* window = gtk_test_support::ShownWindowTitled(":)");
+    if (window == nullptr) {
+      throw std::runtime_error("the main window is not shown");
+    }
+    return *window;
+  }
+
  protected:
   OpenWindowTest() {
     std::ofstream list(linkstore::LinkListPath(), std::ios::binary);
@@ -44,13 +53,6 @@ class OpenWindowTest : public ::testing::Test, protected testing_support::LinkLi
   OpenWindowTest(const OpenWindowTest&) = delete;
   OpenWindowTest& operator=(const OpenWindowTest&) = delete;
 
-  [[nodiscard]] static Gtk::Window& Window() {
-    Gtk::Window* window = gtk_test_support::ShownWindowTitled(":)");
-    if (window == nullptr) {
-      throw std::runtime_error("the main window is not shown");
-    }
-    return *window;
-  }
   [[nodiscard]] static Gtk::Widget& Widget(const std::string& name) {
     Gtk::Widget* widget = gtk_test_support::FindWidget(Window(), name);
     if (widget == nullptr) {

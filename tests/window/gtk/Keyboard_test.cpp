@@ -49,5 +49,27 @@ TEST_F(OpenWindowTest, TabGoesThroughTheControlsInTabOrderAndShiftTabBack) {
       << "Tab typed into the memo";
 }
 
+class PageWithLinksTest : public OpenWindowTest {
+ protected:
+  PageWithLinksTest()
+      : OpenWindowTest(
+            "<!doctype html><html><body><a href='/first'>pierwszy</a> <a "
+            "href='/second'>drugi</a></body></html>") {}
+};
+
+// From the page itself Tab goes through its links, and leaves the browser once, after the
+// last; Shift+Tab comes back to the page, goes through its links backwards and leaves.
+TEST_F(PageWithLinksTest, TabGoesThroughThePagesLinksBeforeLeavingTheBrowser) {
+  ASSERT_TRUE(WaitForFirstPage());
+  std::vector<std::string> seen;
+  for (const char* key : {"Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}) {
+    PressKeys({key});
+    gtk_test_support::RunLoopFor(300ms);  // the page answers from its own process
+    seen.push_back(FocusedControl());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"WebBrowser_V11", "WebBrowser_V11", "Edit1", "WebBrowser_V11",
+                                            "WebBrowser_V11", "WebBrowser_V11", "Memo1"}));
+}
+
 }  // namespace
 }  // namespace window_gtk_tests

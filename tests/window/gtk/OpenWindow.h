@@ -38,7 +38,11 @@ class OpenWindowTest : public ::testing::Test, protected testing_support::LinkLi
   }
 
  protected:
-  OpenWindowTest() {
+  static constexpr auto kPlainPage =
+      "<!doctype html><html><head><title>Strona</title></head><body><p>Strona testowa</p></body></html>";
+
+  // Every path of the server serves `page`.
+  explicit OpenWindowTest(const std::string& page = kPlainPage) : server(gtk_test_support::Page::Html(page)) {
     std::ofstream list(linkstore::LinkListPath(), std::ios::binary);
     list << "[info]\nrazem=2\nostatni=0\n[linki]\n0=" << server.Url("/first")
          << "\n1=" << server.Url("/second") << "\n2=" << server.Url("/third") << "\n";
@@ -96,8 +100,7 @@ class OpenWindowTest : public ::testing::Test, protected testing_support::LinkLi
     EXPECT_TRUE(gtk_test_support::RunLoopUntil([&] { return pressing.Ended(); }, 10s)) << "xdotool hung";
   }
 
-  gtk_test_support::PageServer server{gtk_test_support::Page::Html(
-      "<!doctype html><html><head><title>Strona</title></head><body><p>Strona testowa</p></body></html>")};
+  gtk_test_support::PageServer server;
   platform::GlibClock clock;
   testing_support::RecordingDialogs dialogs;
   platform::TApplication application{clock, dialogs, "Project1"};

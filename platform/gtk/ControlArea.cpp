@@ -43,6 +43,7 @@ void ControlArea::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Fixed::on_size_allocate(allocation);
 }
 
+// The white goes first, under the children.
 bool ControlArea::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   for (Gtk::Widget* child : get_children()) {
     if (!white_behind_.empty() && child->get_name() == white_behind_ && child->get_visible()) {

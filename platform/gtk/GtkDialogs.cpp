@@ -17,6 +17,7 @@ Gtk::Window* ShownOwner() {
   Gtk::Window* shown = nullptr;
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
     const bool main_window = window->get_visible() && window->get_mapped() && !window->get_modal() &&
+                             window->get_window_type() == Gtk::WINDOW_TOPLEVEL &&
                              window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_NORMAL &&
                              window->get_transient_for() == nullptr;
     if (!main_window) {

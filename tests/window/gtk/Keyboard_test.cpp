@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OpenWindow.h"
@@ -61,14 +62,21 @@ class PageWithLinksTest : public OpenWindowTest {
 // last; Shift+Tab comes back to the page, goes through its links backwards and leaves.
 TEST_F(PageWithLinksTest, TabGoesThroughThePagesLinksBeforeLeavingTheBrowser) {
   ASSERT_TRUE(WaitForFirstPage());
+  const std::vector<std::pair<std::string, std::string>> steps{
+      {"Tab", "WebBrowser_V11"},       {"Tab", "WebBrowser_V11"},       {"Tab", "Edit1"},
+      {"shift+Tab", "WebBrowser_V11"}, {"shift+Tab", "WebBrowser_V11"}, {"shift+Tab", "WebBrowser_V11"},
+      {"shift+Tab", "Memo1"}};
+  std::vector<std::string> expected;
   std::vector<std::string> seen;
-  for (const char* key : {"Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}) {
+  for (const auto& [key, focus] : steps) {
     PressKeys({key});
-    gtk_test_support::RunLoopFor(300ms);  // the page answers from its own process
+    // The page answers from its own process: wait for the focus, then for a second move.
+    gtk_test_support::RunLoopUntil([&] { return FocusedControl() == focus; }, 3s);
+    gtk_test_support::RunLoopFor(150ms);
+    expected.push_back(focus);
     seen.push_back(FocusedControl());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"WebBrowser_V11", "WebBrowser_V11", "Edit1", "WebBrowser_V11",
-                                            "WebBrowser_V11", "WebBrowser_V11", "Memo1"}));
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void TForm1::BuildLayout() {
   Edit1.SetBounds(8, 8, 361, 21);
   Edit1.SetText("czekaj ...");
   Edit1.SetTabOrder(0);
+  Edit1.SetAccessibleName("Adres");
 
   Label1.SetParent(&Panel1);
   Label1.SetBounds(376, 8, 3, 13);
@@ -40,6 +41,7 @@ void TForm1::BuildLayout() {
   Gauge1.SetBounds(760, 8, 100, 12);
   Gauge1.ForeColor = platform::clNavy;
   Gauge1.BackColor = platform::clWhite;
+  Gauge1.SetAccessibleName("Postęp wczytywania");
 
   StatusBar1.SetAlign(TAlign::alBottom);
   StatusBar1.SetBounds(0, 501, 864, 19);
@@ -48,6 +50,7 @@ void TForm1::BuildLayout() {
   Memo1.SetBounds(672, 33, 192, 468);
   Memo1.Lines.Add("Te adresy zostaną wczytane:");
   Memo1.SetTabOrder(2);
+  Memo1.SetAccessibleName("Lista adresów");
 
   WebBrowser_V11.SetAlign(TAlign::alClient);
   WebBrowser_V11.SetBounds(0, 33, 672, 468);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -62,6 +63,13 @@ class TControl {
 
   [[nodiscard]] int TabOrder() const { return tab_order_; }
   void SetTabOrder(int order) { tab_order_ = order; }
+  // Whether Tab stops at the control: true for the kinds a user types or clicks into.
+  [[nodiscard]] virtual bool TabStop() const { return false; }
+
+  // What a screen reader calls the control when its own text does not name it; empty
+  // leaves the name to the control's text.
+  [[nodiscard]] const std::string& AccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(std::string name) { accessible_name_ = std::move(name); }
 
   // The control this one sits in; null for a control placed directly on the form.
   [[nodiscard]] TControl* Parent() const { return parent_; }
@@ -84,6 +92,7 @@ class TControl {
   TAlign align_ = TAlign::alNone;
   bool visible_ = true;
   int tab_order_ = 0;
+  std::string accessible_name_;
   TControl* parent_ = nullptr;
   std::unique_ptr<ControlPeer> peer_;
 };
@@ -114,6 +123,7 @@ class TLabel : public TCaptionControl {
 class TButton : public TCaptionControl {
  public:
   using TCaptionControl::TCaptionControl;
+  [[nodiscard]] bool TabStop() const override { return true; }
   // Set by the form, which routes it through the error box path.
   std::function<void()> OnClick;
   // What a user's click does.
@@ -123,6 +133,7 @@ class TButton : public TCaptionControl {
 class TEdit : public TControl {
  public:
   using TControl::TControl;
+  [[nodiscard]] bool TabStop() const override { return true; }
   [[nodiscard]] const std::string& Text() const { return text_; }
   void SetText(std::string text);
 
@@ -134,6 +145,7 @@ class TEdit : public TControl {
 class TMemo : public TControl {
  public:
   using TControl::TControl;
+  [[nodiscard]] bool TabStop() const override { return true; }
   class TStrings {
    public:
     explicit TStrings(TMemo& memo) : memo_(memo) {}

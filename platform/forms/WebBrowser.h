@@ -26,6 +26,7 @@ class TWebBrowser_V1 : public TControl {
   using ProgressHandler = std::function<void(std::int32_t progress, std::int32_t progress_max)>;
 
   using TControl::TControl;
+  [[nodiscard]] bool TabStop() const override { return true; }
 
   void SetEngine(std::unique_ptr<BrowserEngine> engine) { engine_ = std::move(engine); }
   [[nodiscard]] BrowserEngine* Engine() const { return engine_.get(); }

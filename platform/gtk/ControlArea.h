@@ -6,6 +6,8 @@
 #include <gtkmm/fixed.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 
@@ -21,6 +23,14 @@ class ControlArea : public Gtk::Fixed {
   // The size the area would like when nothing else decides it.
   void SetNaturalSize(int width, int height);
 
+  // The children, by widget name, that Tab and Shift+Tab move the focus through, in
+  // order; a child not named is passed over. Empty leaves the order to GTK.
+  void SetTabOrder(std::vector<std::string> names) { tab_order_ = std::move(names); }
+
+  // The child, by widget name, whose place is painted white before it draws, as an empty
+  // page is: for a child that shows nothing until it has content.
+  void PaintWhiteBehind(std::string name) { white_behind_ = std::move(name); }
+
   // Called with the area's new size before it places its children, so that whatever the
   // children's sizes follow from is brought up to date first.
   std::function<void(int width, int height)> OnResize;
@@ -29,10 +39,16 @@ class ControlArea : public Gtk::Fixed {
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_focus(Gtk::DirectionType direction) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  [[nodiscard]] std::vector<Gtk::Widget*> ChildrenInTabOrder();
+
   int natural_width_ = 0;
   int natural_height_ = 0;
+  std::vector<std::string> tab_order_;
+  std::string white_behind_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/gtk/FormWindow.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <utility>
 
 namespace platform {
@@ -13,6 +15,7 @@ FormWindow::FormWindow(TForm& form) : form_(form), shown_{form.ClientWidth(), fo
   window_.add(client_);
   client_.show();
   window_.signal_delete_event().connect([this](GdkEventAny* /*event*/) { return OnDeleteEvent(); });
+  window_.signal_key_press_event().connect([this](GdkEventKey* event) { return OnKeyPress(*event); }, false);
   client_.OnResize = [this](int width, int height) {
     shown_ = {width, height};
     form_.SetClientSize(width, height);
@@ -23,6 +26,22 @@ FormWindow::FormWindow(TForm& form) : form_(form), shown_{form.ClientWidth(), fo
 bool FormWindow::OnDeleteEvent() {
   form_.Close();
   return true;
+}
+
+// The browser hands a key its page did not use back to the window, after the page may
+// already have moved the focus out of the browser for that key (Tab past its last link).
+// The same press then moves the focus once, not a second time.
+bool FormWindow::OnKeyPress(const GdkEventKey& event) {
+  if (event.keyval != GDK_KEY_Tab && event.keyval != GDK_KEY_ISO_Left_Tab && event.keyval != GDK_KEY_KP_Tab) {
+    return false;
+  }
+  const Gtk::Widget* focus = window_.get_focus();
+  if (event.time == tab_time_ && focus != tab_focus_) {
+    return true;
+  }
+  tab_time_ = event.time;
+  tab_focus_ = focus;
+  return false;
 }
 
 void FormWindow::BoundsChanged(const TRect& bounds) { window_.move(bounds.Left, bounds.Top); }

@@ -26,11 +26,15 @@ class FormWindow : public FormPeer {
 
  private:
   bool OnDeleteEvent();
+  bool OnKeyPress(const GdkEventKey& event);
 
   TForm& form_;
   Gtk::Window window_;
   ControlArea client_;         // goes before the window, which it sits in
   std::pair<int, int> shown_;  // the client area's size on screen
+  // The last Tab press and the widget that had the focus when it came.
+  guint32 tab_time_ = 0;
+  const Gtk::Widget* tab_focus_ = nullptr;
 };
 
 }  // namespace platform

@@ -14,6 +14,13 @@ void SetColor(const Cairo::RefPtr<Cairo::Context>& cr, const TColor& color) {
 
 void GaugeDrawing::Show(const TGauge& gauge) {
   gauge_ = &gauge;
+  Refresh();
+}
+
+void GaugeDrawing::Refresh() {
+  if (gauge_ != nullptr) {
+    set_fraction(gauge_->PercentDone() / 100.0);
+  }
   queue_draw();
 }
 

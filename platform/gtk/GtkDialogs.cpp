@@ -1,5 +1,7 @@
 #include "platform/gtk/GtkDialogs.h"
 
+#include <glibmm/markup.h>
+#include <gtkmm/buttonbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
@@ -9,12 +11,49 @@ namespace {
 
 enum class Icon { None, Error };
 
+// The program's shown window the box belongs to: the active one, else the one shown
+// (there is one main window); null while none is shown.
+Gtk::Window* ShownOwner() {
+  Gtk::Window* shown = nullptr;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    const bool main_window = window->get_visible() && window->get_mapped() && !window->get_modal() &&
+                             window->get_window_type() == Gtk::WINDOW_TOPLEVEL &&
+                             window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_NORMAL &&
+                             window->get_transient_for() == nullptr;
+    if (!main_window) {
+      continue;
+    }
+    if (window->is_active()) {
+      return window;
+    }
+    if (shown == nullptr) {
+      shown = window;
+    }
+  }
+  return shown;
+}
+
+// GTK stretches a message dialog's buttons across it; ours keeps its own width, centred.
+void KeepButtonsAtTheirWidth(Gtk::Dialog& dialog) {
+  if (Gtk::Widget* ok = dialog.get_widget_for_response(Gtk::RESPONSE_OK)) {
+    if (auto* buttons = dynamic_cast<Gtk::ButtonBox*>(ok->get_parent())) {
+      buttons->set_layout(Gtk::BUTTONBOX_CENTER);
+    }
+  }
+}
+
 void RunModalBox(const std::string& caption, const std::string& text, Icon icon) {
-  Gtk::MessageDialog dialog(text, false, icon == Icon::Error ? Gtk::MESSAGE_ERROR : Gtk::MESSAGE_OTHER,
-                            Gtk::BUTTONS_OK, true);
+  // Given as markup, the text keeps the normal weight; plain text would be shown in bold.
+  Gtk::MessageDialog dialog(Glib::Markup::escape_text(text), true,
+                            icon == Icon::Error ? Gtk::MESSAGE_ERROR : Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK,
+                            true);
   dialog.set_title(caption);
+  if (Gtk::Window* owner = ShownOwner()) {
+    dialog.set_transient_for(*owner);  // so window managers keep the box with its window
+  }
   dialog.set_position(Gtk::WIN_POS_CENTER);
   dialog.set_default_response(Gtk::RESPONSE_OK);
+  KeepButtonsAtTheirWidth(dialog);
   // GTK 3 message dialogs show no icon of their own; the error box gets one here.
   Gtk::Image error_icon;
   if (icon == Icon::Error) {

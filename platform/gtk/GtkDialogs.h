@@ -1,6 +1,7 @@
 #pragma once
-// The program's modal boxes as GTK message dialogs: centred on the screen, the message,
-// one OK button that Return and Esc press, the caption given. Each runs a nested main
+// The program's modal boxes as GTK message dialogs: centred on the screen and kept with
+// the program's window while it is shown, the message in the normal weight, one OK button
+// of its own width that Return and Esc press, the caption given. Each runs a nested main
 // loop and returns once dismissed.
 
 #include <string>

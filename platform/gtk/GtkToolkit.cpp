@@ -1,12 +1,18 @@
 #include "platform/gtk/GtkToolkit.h"
 
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
 #include <glibmm/main.h>
 #include <gtkmm/settings.h>
 
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/forms/Gauge.h"
+#include "platform/forms/ScreenFit.h"
+#include "platform/forms/TabOrder.h"
 #include "platform/forms/WebBrowser.h"
 #include "platform/gtk/ButtonPeer.h"
 #include "platform/gtk/EditPeer.h"
@@ -61,6 +67,40 @@ NewPeer PeerFor(TControl& control, ControlArea& area, const GtkToolkit::BrowserP
 
 FormWindow* WindowOf(TForm& form) { return dynamic_cast<FormWindow*>(form.Peer()); }
 
+// The work area of the monitor the window's middle lies on, or nearest to.
+TRect WorkAreaAround(const TRect& window) {
+  const auto display = Gdk::Display::get_default();
+  const auto monitor =
+      display ? display->get_monitor_at_point(window.Left + window.Width / 2, window.Top + window.Height / 2)
+              : Glib::RefPtr<Gdk::Monitor>();
+  if (!monitor) {
+    return {};
+  }
+  Gdk::Rectangle area;
+  monitor->get_workarea(area);
+  return {area.get_x(), area.get_y(), area.get_width(), area.get_height()};
+}
+
+// The scaled window, its frame included, moved and if need be shrunk onto its monitor.
+// `frame` is what the frame adds to the client area, as designed.
+void KeepOnMonitor(TForm& form, const TRect& frame) {
+  const TRect outer{form.Left(), form.Top(), form.ClientWidth() + frame.Width,
+                    form.ClientHeight() + frame.Height};
+  const TRect fitted = FitWithin(outer, WorkAreaAround(outer));
+  form.SetBounds(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  form.SetClientSize(fitted.Width - frame.Width, fitted.Height - frame.Height);
+}
+
+void SetTabOrders(const TForm& form, const std::map<const TControl*, ControlArea*>& areas) {
+  for (const auto& [parent, area] : areas) {
+    std::vector<std::string> names;
+    for (const TControl* control : TabOrderWithin(form, parent)) {
+      names.push_back(control->Name());
+    }
+    area->SetTabOrder(std::move(names));
+  }
+}
+
 }  // namespace
 
 int DesktopDpi() {
@@ -69,7 +109,9 @@ int DesktopDpi() {
 }
 
 void GtkToolkit::Realize(TForm& form) {
+  const TRect frame{0, 0, form.Width() - form.ClientWidth(), form.Height() - form.ClientHeight()};
   form.ScaleBy(DesktopDpi(), kDesignDpi);
+  KeepOnMonitor(form, frame);
   style_ = std::make_unique<FormStyle>(form);
 
   auto window = std::make_unique<FormWindow>(form);
@@ -87,6 +129,7 @@ void GtkToolkit::Realize(TForm& form) {
     }
     control->AttachPeer(std::move(peer));
   }
+  SetTabOrders(form, areas);
 }
 
 void GtkToolkit::Show(TForm& form) {

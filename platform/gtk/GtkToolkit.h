@@ -21,8 +21,8 @@ class GtkToolkit : public Toolkit {
 
   explicit GtkToolkit(BrowserPeerFactory browser_peer) : browser_peer_(std::move(browser_peer)) {}
 
-  // Scales the form to the desktop's text scaling, then gives it and its controls their
-  // widgets.
+  // Scales the form to the desktop's text scaling and keeps it on its monitor, then gives
+  // it and its controls their widgets, which Tab goes through in the controls' tab order.
   void Realize(TForm& form) override;
 
   // Shows the form's window; it first appears in its normal state.

@@ -1,6 +1,7 @@
 #pragma once
-// A memo: an editable text view, long lines wrapped at word boundaries, no scroll bars.
-// It keeps the control's size however many lines it holds.
+// A memo: an editable text view, long lines wrapped at word boundaries (a word longer than
+// the line is broken where it must), no scroll bars. It keeps the control's size however
+// many lines it holds.
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
@@ -10,6 +11,18 @@
 
 namespace platform {
 
+// Pango ends a line broken inside a word with a hyphen of its own, which is not part of
+// the text (a link has none there), and GTK 3's text view cannot turn that off; this view
+// paints over such a hyphen with the text's background.
+class MemoText : public Gtk::TextView {
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  void CoverInsertedHyphens(const Cairo::RefPtr<Cairo::Context>& cr);
+  void CoverHyphenAfter(const Cairo::RefPtr<Cairo::Context>& cr, const Gtk::TextIter& last);
+};
+
 class MemoPeer : public WidgetPeer<SizedByRequest<Gtk::ScrolledWindow, Exact::Both>> {
  public:
   MemoPeer(ControlArea& area, const TMemo& memo);
@@ -17,7 +30,7 @@ class MemoPeer : public WidgetPeer<SizedByRequest<Gtk::ScrolledWindow, Exact::Bo
   void LineAdded(const std::string& line) override;
 
  private:
-  Gtk::TextView text_;
+  MemoText text_;
   bool empty_ = true;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
-// The part every control's peer shares: one widget, named after its control, put into the
-// area the control sits in, at the control's bounds and shown while the control is.
+// The part every control's peer shares: one widget, named after its control (and for
+// screen readers as the control says), put into the area the control sits in, at the
+// control's bounds and shown while the control is.
 
+#include <atkmm/object.h>
 #include <gtkmm/widget.h>
 
 #include "platform/forms/Controls.h"
@@ -14,6 +16,9 @@ class WidgetPeer : public ControlPeer {
  public:
   WidgetPeer(ControlArea& area, const TControl& control) : area_(area) {
     widget_.set_name(control.Name());
+    if (!control.AccessibleName().empty()) {
+      widget_.get_accessible()->set_name(control.AccessibleName());
+    }
     area_.Place(widget_, control.Bounds());
   }
 

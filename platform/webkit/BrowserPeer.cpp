@@ -21,6 +21,7 @@ Gtk::Widget& GiveEngine(TWebBrowser_V1& browser) {
 BrowserPeer::BrowserPeer(ControlArea& area, TWebBrowser_V1& browser)
     : area_(area), widget_(GiveEngine(browser)) {
   widget_.set_name(browser.Name());
+  area_.PaintWhiteBehind(browser.Name());  // the view draws nothing until its first page
   area_.Place(widget_, browser.Bounds());
 }
 

@@ -84,8 +84,8 @@ void VirtualDisplay::Stop() {
   g_subprocess_wait(server_.get(), nullptr, nullptr);
 }
 
-void RequireDisplay() {
-  static const VirtualDisplay display(kTestScreen);
+void RequireDisplay(const std::string& screen) {
+  static const VirtualDisplay display(screen);
   [[maybe_unused]] static const bool gtk_started = [] {
     PointGtkAt(display);
     if (!gtk_init_check(nullptr, nullptr)) {

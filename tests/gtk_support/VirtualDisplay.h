@@ -32,9 +32,10 @@ class VirtualDisplay {
 // The screen every GTK test runs on.
 inline constexpr auto kTestScreen = "2048x1152x24";
 
-// On first use starts a display of kTestScreen, points GTK at it, away from the user's
-// desktop buses, and starts GTK there; both last until the test process ends. Raises
-// std::runtime_error when either cannot start.
-void RequireDisplay();
+// On first use starts a display of `screen`, points GTK at it, away from the user's
+// desktop buses, and starts GTK there; both last until the test process ends, and later
+// calls use that display whatever they ask for. Raises std::runtime_error when either
+// cannot start.
+void RequireDisplay(const std::string& screen = kTestScreen);
 
 }  // namespace gtk_test_support

@@ -6,7 +6,7 @@ import time
 import unittest
 
 from harness.desktop import Desktop
-from harness.display import VirtualDisplay
+from harness.display import SCREEN, VirtualDisplay
 from harness.pages import PageServer
 from harness.program import Program, ProgramFolder
 from harness.x11 import request_close
@@ -22,22 +22,25 @@ EXIT_TIMEOUT = 10
 
 
 class ProgramTestCase(unittest.TestCase):
+    screen = SCREEN  # the Xvfb screen, width x height x depth
+
     def setUp(self):
         stack = contextlib.ExitStack()
         self.addCleanup(stack.close)
-        self.display = stack.enter_context(VirtualDisplay())
+        self.display = stack.enter_context(VirtualDisplay(self.screen))
         self.server = stack.enter_context(PageServer())
         self.folder = ProgramFolder()
         stack.callback(self.folder.cleanup)
         self.desktop = Desktop(self.display.name)
         self.program = None
 
-    def start_program(self, link_list=None, uid=None, prefix=()):
+    def start_program(self, link_list=None, uid=None, prefix=(), environment=None):
         """Writes linki.ini (bytes; None leaves the folder without one) and starts Project1,
-        behind the command `prefix` when one is given."""
+        behind the command `prefix` when one is given, with `environment` (a dict) added to
+        its own."""
         if link_list is not None:
             self.folder.write_link_list(link_list)
-        self.program = Program(self.folder, self.display.name, uid=uid, prefix=prefix)
+        self.program = Program(self.folder, self.display.name, uid=uid, prefix=prefix, environment=environment)
         self.addCleanup(self.program.stop)
         self.started_at = time.monotonic()
         self.program.start()

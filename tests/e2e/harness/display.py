@@ -11,7 +11,8 @@ SCREEN = "1280x1024x24"
 
 
 class VirtualDisplay:
-    def __init__(self):
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
         self.name = None
         self._server = None
         self._log = None
@@ -25,7 +26,7 @@ class VirtualDisplay:
             # -displayfd: Xvfb picks a free display number and writes it to the pipe.
             # -ac lets a test run the program as another user on this display.
             self._server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-ac"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp", "-ac"],
                 pass_fds=[write_end],
                 stdout=subprocess.DEVNULL,
                 stderr=self._log,

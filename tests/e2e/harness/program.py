@@ -69,7 +69,7 @@ def _link_or_copy(source, target):
 class Program:
     """One run of Project1 in its own session, so everything it starts ends with it."""
 
-    def __init__(self, folder, display_name, uid=None, output_name="output.txt", prefix=()):
+    def __init__(self, folder, display_name, uid=None, output_name="output.txt", prefix=(), environment=None):
         self._folder = folder
         self._output_path = folder.root / output_name  # a name of its own for each copy in one folder
         home = folder.home
@@ -89,6 +89,7 @@ class Program:
             "LANG": "C.UTF-8",
             "NO_AT_BRIDGE": "1",  # no accessibility bus to wait for
             **{name: str(path) for name, path in xdg.items()},
+            **(environment or {}),
         }
         self._command = [*prefix, str(folder.executable)]
         if uid is not None:

@@ -1,0 +1,77 @@
+// The main window on an 800 x 600 screen, smaller than the window: it opens moved and
+// narrowed onto the screen, and its controls are laid out for the size it got.
+#include <gtest/gtest.h>
+#include <gtkmm/settings.h>
+
+#include <chrono>
+
+#include "gtk_support/GtkTestSupport.h"
+#include "window/gtk/OpenWindow.h"
+
+namespace window_small_screen_tests {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::TRect;
+using window_gtk_tests::OpenWindowTest;
+
+// Where the main window lies on the screen: its client area's corner and size.
+TRect WindowOnScreen() {
+  Gtk::Window& window = OpenWindowTest::Window();
+  TRect place{0, 0, window.get_allocated_width(), window.get_allocated_height()};
+  window.get_window()->get_origin(place.Left, place.Top);
+  return place;
+}
+
+TEST_F(OpenWindowTest, AWindowLargerThanTheScreenOpensWhollyOnIt) {
+  ASSERT_TRUE(WaitForFirstPage());
+  // 872 x 554 with its frame at 192,114: too wide for 800, too low for 600 at that top.
+  ASSERT_TRUE(gtk_test_support::RunLoopUntil([&] { return form->ClientWidth() == 800 - 8; }, 5s))
+      << "client width " << form->ClientWidth();
+  EXPECT_EQ(WindowOnScreen(), (TRect{0, 600 - 554, 792, 520}));
+  ASSERT_TRUE(gtk_test_support::RunLoopUntil(
+      [&] {
+        return gtk_test_support::PlaceInParent(Widget("Memo1")) == (TRect{600, 33, 192, 468});
+      },
+      5s))
+      << "the memo keeps its width at the right edge";
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("WebBrowser_V11")), (TRect{0, 33, 600, 468}));
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Panel1")), (TRect{0, 0, 792, 33}));
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Button1")), (TRect{616, 8, 107, 17}));
+}
+
+// The desktop's text scaling at 144 dpi, set before the window is made.
+class DesktopAt144Dpi {
+ public:
+  DesktopAt144Dpi() : settings_(Gtk::Settings::get_default()), before_(settings_->property_gtk_xft_dpi()) {
+    settings_->property_gtk_xft_dpi() = 144 * 1024;
+  }
+  ~DesktopAt144Dpi() { settings_->property_gtk_xft_dpi() = before_; }
+  DesktopAt144Dpi(const DesktopAt144Dpi&) = delete;
+  DesktopAt144Dpi& operator=(const DesktopAt144Dpi&) = delete;
+
+ private:
+  Glib::RefPtr<Gtk::Settings> settings_;
+  int before_;
+};
+
+class ScaledOnSmallScreenTest : public DesktopAt144Dpi, public OpenWindowTest {};
+
+// Scaled by half again, 1296 x 780 and its frame is larger than the screen both ways: it
+// takes the whole screen, the browser and the memo share what is left below the strip.
+TEST_F(ScaledOnSmallScreenTest, AScaledWindowShrinksToTheScreenBothWays) {
+  ASSERT_TRUE(WaitForFirstPage());
+  ASSERT_TRUE(gtk_test_support::RunLoopUntil([&] { return form->ClientHeight() == 600 - 34; }, 5s))
+      << "client height " << form->ClientHeight();
+  EXPECT_EQ(WindowOnScreen(), (TRect{0, 0, 792, 566}));
+  ASSERT_TRUE(gtk_test_support::RunLoopUntil(
+      [&] {
+        return gtk_test_support::PlaceInParent(Widget("Memo1")) == (TRect{792 - 288, 49, 288, 566 - 49 - 28});
+      },
+      5s))
+      << "the memo keeps its scaled width at the right edge";
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("StatusBar1")), (TRect{0, 566 - 28, 792, 28}));
+}
+
+}  // namespace
+}  // namespace window_small_screen_tests

@@ -1,6 +1,15 @@
 #include "platform/gtk/MemoPeer.h"
 
+#include <glibmm/main.h>
+
 namespace platform {
+
+namespace {
+
+// About as much text as the view lays out in a few milliseconds.
+constexpr std::size_t kPieceCharacters = 16 * 1024;
+
+}  // namespace
 
 MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo) {
   // External: no scroll bars, and the view's content does not decide the memo's size.
@@ -15,10 +24,26 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   }
 }
 
+MemoPeer::~MemoPeer() { filling_.disconnect(); }
+
 void MemoPeer::LineAdded(const std::string& line) {
+  waiting_.push_back(line);
+  if (!filling_.connected()) {
+    // Below the timers' priority and the drawing's, so neither waits for the lines.
+    filling_ = Glib::signal_idle().connect([this] { return ShowNextLines(); }, Glib::PRIORITY_LOW);
+  }
+}
+
+bool MemoPeer::ShowNextLines() {
+  std::string piece;
+  while (!waiting_.empty() && (piece.empty() || piece.size() + waiting_.front().size() <= kPieceCharacters)) {
+    piece += empty_ ? waiting_.front() : "\n" + waiting_.front();
+    empty_ = false;
+    waiting_.pop_front();
+  }
   auto buffer = text_.get_buffer();
-  buffer->insert(buffer->end(), empty_ ? line : "\n" + line);
-  empty_ = false;
+  buffer->insert(buffer->end(), piece);
+  return !waiting_.empty();
 }
 
 }  // namespace platform

@@ -2,12 +2,14 @@
 
 #include <glibmm/main.h>
 
+#include <chrono>
+
 namespace platform {
 
 namespace {
 
-// About as much text as the view lays out in a few milliseconds.
-constexpr std::size_t kPieceCharacters = 16 * 1024;
+// Long enough for a first page to have loaded on an ordinary machine.
+constexpr std::chrono::milliseconds kLinesWait{1000};
 
 }  // namespace
 
@@ -20,30 +22,32 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   Widget().add(text_);
   text_.show();
   for (const std::string& line : memo.Lines.All()) {
-    LineAdded(line);
+    Show(line);  // the memo's lines from the layout show at once
   }
 }
 
 MemoPeer::~MemoPeer() { filling_.disconnect(); }
 
 void MemoPeer::LineAdded(const std::string& line) {
-  waiting_.push_back(line);
-  if (!filling_.connected()) {
+  if (filling_.connected()) {
+    waiting_ += '\n';  // after the line waiting before it
+  } else {
     // Below the timers' priority and the drawing's, so neither waits for the lines.
-    filling_ = Glib::signal_idle().connect([this] { return ShowNextLines(); }, Glib::PRIORITY_LOW);
+    filling_ = Glib::signal_timeout().connect(
+        [this] {
+          Show(waiting_);
+          waiting_.clear();
+          return false;
+        },
+        kLinesWait.count(), Glib::PRIORITY_LOW);
   }
+  waiting_ += line;
 }
 
-bool MemoPeer::ShowNextLines() {
-  std::string piece;
-  while (!waiting_.empty() && (piece.empty() || piece.size() + waiting_.front().size() <= kPieceCharacters)) {
-    piece += empty_ ? waiting_.front() : "\n" + waiting_.front();
-    empty_ = false;
-    waiting_.pop_front();
-  }
+void MemoPeer::Show(const std::string& text) {
   auto buffer = text_.get_buffer();
-  buffer->insert(buffer->end(), piece);
-  return !waiting_.empty();
+  buffer->insert(buffer->end(), empty_ ? text : "\n" + text);
+  empty_ = false;
 }
 
 }  // namespace platform

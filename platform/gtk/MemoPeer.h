@@ -5,7 +5,6 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
-#include <deque>
 #include <string>
 
 #include "platform/gtk/SizedByRequest.h"
@@ -22,16 +21,16 @@ class MemoPeer : public WidgetPeer<SizedByRequest<Gtk::ScrolledWindow, Exact::Bo
   MemoPeer(MemoPeer&&) = delete;
   MemoPeer& operator=(MemoPeer&&) = delete;
 
-  // The line shows when the main loop is idle: laying out a long list of lines takes long,
-  // so the view takes them a piece at a time and the loop stays free for what is due.
+  // The line shows a moment later. Laying out a long list takes the main loop's time in
+  // slices for up to a second, which the browser's first load needs more; so the lines wait
+  // that long and the view then takes them in one go (one at a time, each is laid out anew).
   void LineAdded(const std::string& line) override;
 
  private:
-  // Adds the next piece of the waiting lines to the view; false once none are left.
-  bool ShowNextLines();
+  void Show(const std::string& text);
 
   Gtk::TextView text_;
-  std::deque<std::string> waiting_;  // lines not yet in the view
+  std::string waiting_;  // the text of the lines not yet in the view
   bool empty_ = true;
   sigc::connection filling_;
 };

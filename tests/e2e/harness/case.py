@@ -32,11 +32,12 @@ class ProgramTestCase(unittest.TestCase):
         self.desktop = Desktop(self.display.name)
         self.program = None
 
-    def start_program(self, link_list=None, uid=None):
-        """Writes linki.ini (bytes; None leaves the folder without one) and starts Project1."""
+    def start_program(self, link_list=None, uid=None, wrapper=()):
+        """Writes linki.ini (bytes; None leaves the folder without one) and starts Project1,
+        under the `wrapper` command when one is given."""
         if link_list is not None:
             self.folder.write_link_list(link_list)
-        self.program = Program(self.folder, self.display.name, uid=uid)
+        self.program = Program(self.folder, self.display.name, uid=uid, wrapper=wrapper)
         self.addCleanup(self.program.stop)
         self.started_at = time.monotonic()
         self.program.start()

@@ -69,7 +69,7 @@ def _link_or_copy(source, target):
 class Program:
     """One run of Project1 in its own session, so everything it starts ends with it."""
 
-    def __init__(self, folder, display_name, uid=None, output_name="output.txt"):
+    def __init__(self, folder, display_name, uid=None, output_name="output.txt", wrapper=()):
         self._folder = folder
         self._output_path = folder.root / output_name  # a name of its own for each copy in one folder
         home = folder.home
@@ -94,6 +94,7 @@ class Program:
         if uid is not None:
             folder.give_home_to(uid)
             self._command = [*as_user(uid), *self._command]
+        self._command = [*wrapper, *self._command]  # a command the program runs under
         self._process = None
 
     def start(self):

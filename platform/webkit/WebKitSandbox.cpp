@@ -99,6 +99,7 @@ const std::optional<std::string>& SandboxTrial::Verdict() {
 
 void SandboxTrial::Start(const std::vector<std::string>& command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string& word : command) {
     // g_spawn only reads the arguments; it wants non-const strings all the same.
     argv.push_back(const_cast<char*>(word.c_str()));  // NOLINT(cppcoreguidelines-pro-type-const-cast)

@@ -60,6 +60,7 @@ def starters(session, home):
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 15
     figures = {}
+    load_before = report.load_average()
     with Session() as session, tempfile.TemporaryDirectory() as home:
         programs = list(starters(session, home))
         n = 0
@@ -67,7 +68,7 @@ def main():
             for name, start in programs:  # interleaved, so a slow moment of the machine hits all
                 n += LONG_LIST_LINKS
                 figures.setdefault(name, []).append(measure(session, start, n))
-    write(runs, figures)
+    write(runs, figures, report.load_note(load_before, report.load_average()))
 
 
 def paired_ratio(values, floor, column):
@@ -75,7 +76,7 @@ def paired_ratio(values, floor, column):
     return statistics.median(v[column] / f[column] for v, f in zip(values, floor))
 
 
-def write(runs, figures):
+def write(runs, figures, load):
     floor = figures["floor"]
     rows = []
     for name, values in figures.items():
@@ -98,7 +99,7 @@ def write(runs, figures):
         "starting the process to the server seeing the first page's request, and to the page's onload beacon. "
         "Times are medians over the rounds; × floor is the median of each round's ratio to that round's floor. "
         "The goal is Project1 at most 0.90 × the floor to the first request and to the page loaded, and at "
-        f"most 1.00 × with {LONG_LIST_LINKS} links of {LONG_LINK_CHARACTERS} characters.\n\n"
+        f"most 1.00 × with {LONG_LIST_LINKS} links of {LONG_LINK_CHARACTERS} characters. {load}\n\n"
         + report.table(["program", "first request", "× floor", "page loaded", "× floor", "loaded, range"], rows)
     )
     report.write_section("startup", text)

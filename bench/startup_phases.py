@@ -132,6 +132,7 @@ def main():
     project1 = build_folder() / "Project1"
     floor = build_folder() / "bench" / "Floor"
     figures = {"Project1": [], LONG_LIST: [], "floor": []}
+    load_before = report.load_average()
     with Session() as session:
         # The program's folder holds a hard link (or a copy) of Project1: probe that file.
         project1_points = resolved(moments(project1, PROJECT1_OWN))
@@ -145,10 +146,10 @@ def main():
             for name, command, points, own_copy in programs:
                 n += 1001
                 figures[name].append(one_run(session, command, project1 if own_copy else floor, points, n))
-    write(runs, figures)
+    write(runs, figures, report.load_note(load_before, report.load_average()))
 
 
-def write(runs, figures):
+def write(runs, figures, load):
     labels = []
     for values in figures.values():
         for times in values:
@@ -162,7 +163,7 @@ def write(runs, figures):
         f"### Where start-up time goes\n\nCommand: `python3 bench/startup_phases.py {runs}` (part of "
         "`bash bench/run.sh`). Each program waits behind a gate while uprobes are set on it, then the gate opens "
         "(time zero); the median time of the first hit of each function, and of the server's view, over "
-        f"{runs} runs each.\n\n" + report.table(["moment", *figures], rows)
+        f"{runs} runs each. {load}\n\n" + report.table(["moment", *figures], rows)
     )
     report.write_section("startup-phases", text)
     print(text)

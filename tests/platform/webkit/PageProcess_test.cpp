@@ -80,6 +80,15 @@ TEST_F(PageProcessTest, ThePageProcessStartsWithTheEngineBeforeAnyVisit) {
   EXPECT_GE(progress.front(), 0) << testing::PrintToString(progress);
 }
 
+TEST_F(PageProcessTest, AVisitAskedForWhileThePageProcessStartsOutlivesThatProcess) {
+  server.Put("/page", Page::Html("page"));
+  Visit(server.Url("/page"));  // the page process is still starting
+  webkit_web_view_terminate_web_process(WebKitViewIn(engine->Widget()));
+
+  ASSERT_TRUE(PageLoads(2s)) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/page"), 1);
+}
+
 TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {
   server.Put("/green", Page::Html("<body style='margin: 0; background: rgb(0, 128, 0)'></body>"));
   Visit(server.Url("/green"));

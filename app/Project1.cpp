@@ -16,10 +16,13 @@
 #include "platform/runtime/ExecutablePath.h"
 #include "platform/runtime/Random.h"
 #include "platform/webkit/BrowserPeer.h"
+#include "platform/webkit/WebKitSandbox.h"
 #include "window/Unit1.h"
 
 int main() {
   std::setlocale(LC_ALL, "");  // link list text is converted from the locale's character set
+  // The trial of the page sandbox runs while GTK starts; the browser reads its verdict.
+  platform::SandboxTrial sandbox_trial;
   const platform::GtkSession gtk;
 
   platform::GlibClock clock;
@@ -27,7 +30,7 @@ int main() {
   platform::TRandom random;
   platform::TApplication application(clock, dialogs,
                                      platform::TitleFromExecutableName(platform::ExecutablePath()));
-  platform::GtkToolkit toolkit(platform::NewBrowserPeer);
+  platform::GtkToolkit toolkit(platform::BrowserPeersAfter(sandbox_trial));
 
   window::TForm1 Form1(application, toolkit, random);
   platform::GtkToolkit::RunUntilClosed(Form1);

@@ -1,9 +1,11 @@
 """Start-up: from starting the program to the first request for its first page at the
 server, and to that page's load finishing (its onload handler asks the server for
-/loaded/<n>). Project1 against the floor program, runs interleaved, a fresh home each run;
-the floor again with each of Project1's settings added, to show what each one costs.
+/loaded/<n>). Project1 (with a list of two links, and with the longest list it reads:
+1001 links of 2047 characters) against the floor program, runs interleaved round by
+round, a fresh home each run; the floor again with each of Project1's settings added, to
+show what each one costs. Ratios are medians of each round's ratio to that round's floor.
 
-    python3 bench/startup.py [runs]      (7 unless told)"""
+    python3 bench/startup.py [rounds]      (15 unless told)"""
 
 import statistics
 import sys
@@ -12,9 +14,13 @@ import time
 
 import benchlib  # noqa: F401
 from benchlib import report
+from benchlib.pages import padded
 from benchlib.runs import Session
 
 TIMEOUT = 30
+LONG_LIST_LINKS = 1001
+LONG_LINK_CHARACTERS = 2047
+LONG_LIST = f"Project1, {LONG_LIST_LINKS} links of {LONG_LINK_CHARACTERS} characters"
 
 # The floor, then the floor with Project1's settings added one at a time.
 FLOOR_VARIANTS = [
@@ -43,47 +49,57 @@ def measure(session, start, n):
 
 def starters(session, home):
     plain = lambda n: session.server.page_url(n, "plain")
+    long_links = lambda n: [padded(plain(n + i), LONG_LINK_CHARACTERS) for i in range(LONG_LIST_LINKS)]
     yield "Project1", lambda n: session.start_project1([plain(n), plain(n + 1)])
+    yield LONG_LIST, lambda n: session.start_project1(long_links(n))
     for name, switches in FLOOR_VARIANTS:
         filled = [s.replace("{data}", tempfile.mkdtemp(dir=home)) for s in switches]
         yield name, (lambda n, filled=filled: session.start_floor([plain(n)], filled))
 
 
 def main():
-    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 15
     figures = {}
+    load_before = report.load_average()
     with Session() as session, tempfile.TemporaryDirectory() as home:
         programs = list(starters(session, home))
         n = 0
         for _ in range(runs):
             for name, start in programs:  # interleaved, so a slow moment of the machine hits all
-                n += 2
+                n += LONG_LIST_LINKS
                 figures.setdefault(name, []).append(measure(session, start, n))
-    write(runs, figures)
+    write(runs, figures, report.load_note(load_before, report.load_average()))
 
 
-def write(runs, figures):
-    floor_first, floor_loaded = (statistics.median(column) for column in zip(*figures["floor"]))
+def paired_ratio(values, floor, column):
+    """The median over the rounds of a program's time over the floor's in the same round."""
+    return statistics.median(v[column] / f[column] for v, f in zip(values, floor))
+
+
+def write(runs, figures, load):
+    floor = figures["floor"]
     rows = []
     for name, values in figures.items():
         first, loaded = (statistics.median(column) for column in zip(*values))
         rows.append((
             name,
             f"{first * 1000:.0f} ms",
-            f"{first / floor_first:.2f}",
+            f"{paired_ratio(values, floor, 0):.2f}",
             f"{loaded * 1000:.0f} ms",
-            f"{loaded / floor_loaded:.2f}",
+            f"{paired_ratio(values, floor, 1):.2f}",
             f"{min(v[1] for v in values) * 1000:.0f}–{max(v[1] for v in values) * 1000:.0f} ms",
         ))
     report.write_data(
         "startup.dat", "program run first_request_s loaded_s",
-        [(name.replace(" ", "_"), i, *v) for name, values in figures.items() for i, v in enumerate(values)],
+        [(name.replace(",", "").replace(" ", "_"), i, *v) for name, values in figures.items() for i, v in enumerate(values)],
     )
     text = (
         f"## Start-up\n\nCommand: `python3 bench/startup.py {runs}` (part of `bash bench/run.sh`). "
-        f"Median of {runs} runs each, interleaved, each with a fresh home folder, under Xvfb; from starting the "
-        "process to the server seeing the first page's request, and to the page's onload beacon. The goal is "
-        "Project1 within 10 % of the floor (ratio ≤ 1.10).\n\n"
+        f"{runs} rounds, each running every program once in turn with a fresh home folder, under Xvfb; from "
+        "starting the process to the server seeing the first page's request, and to the page's onload beacon. "
+        "Times are medians over the rounds; × floor is the median of each round's ratio to that round's floor. "
+        "The goal is Project1 at most 0.90 × the floor to the first request and to the page loaded, and at "
+        f"most 1.00 × with {LONG_LIST_LINKS} links of {LONG_LINK_CHARACTERS} characters. {load}\n\n"
         + report.table(["program", "first request", "× floor", "page loaded", "× floor", "loaded, range"], rows)
     )
     report.write_section("startup", text)

@@ -18,6 +18,7 @@ from benchlib.runs import Session, build_folder
 from harness.program import Program, ProgramFolder
 
 TIMEOUT = 30
+LONG_LIST = "Project1, 1001 links of 2047 characters"
 
 
 def library(executable, name):
@@ -39,17 +40,21 @@ def moments(executable, own):
         *[(label, executable, symbol, on_return) for label, symbol, on_return in own],
         ("web view created", webkit, "webkit_web_view_new_with_context", False),
         ("load requested", webkit, "webkit_web_view_load_request", False),
-        ("load requested (by address)", webkit, "webkit_web_view_load_uri", False),
+        ("load requested by address (Project1: the blank load that starts the page process)", webkit,
+         "webkit_web_view_load_uri", False),
     ]
 
 
 PROJECT1_OWN = [
+    ("sandbox trial: started", "_ZN8platform12SandboxTrialC1Ev", False),
     ("window: TForm1 entered", "_ZN6window6TForm1C1ERN8platform12TApplicationERNS1_7ToolkitERNS1_7TRandomE", False),
+    ("sandbox trial: verdict asked for", "_ZN8platform12SandboxTrial7VerdictB5cxx11Ev", False),
+    ("sandbox trial: verdict known", "_ZN8platform12SandboxTrial7VerdictB5cxx11Ev", True),
+    ("WebKit context: entered",
+     "_ZN8platform13WebKitContextC1ESt8optionalINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEE", False),
     ("window: style sheet", "_ZN8platform9FormStyleC1ERKNS_5TFormE", False),
-    ("WebKit context: entered", "_ZN8platform13WebKitContextC1Ev", False),
-    ("sandbox trial: entered", "_ZN8platform21WhySandboxCannotStartB5cxx11Ev", False),
-    ("sandbox trial: done", "_ZN8platform21WhySandboxCannotStartB5cxx11Ev", True),
     ("link list read", "_ZN9linkstore12LoadLinkListEv", True),
+    ("FormCreate returned", "_ZN6window6TForm110FormCreateEv", True),
     ("first visit step", steps.STEP_SYMBOL, False),
     ("main loop", "_ZN8platform10GtkToolkit14RunUntilClosedERNS_5TFormE", False),
 ]
@@ -98,11 +103,12 @@ def one_run(session, command_for, executable, points, n):
         folder.cleanup()
 
 
-def project1_command(session):
-    from benchlib.pages import link_list
+def project1_command(session, links=2, characters=None):
+    from benchlib.pages import link_list, padded
 
     def command(folder, n):
-        folder.write_link_list(link_list([session.server.page_url(n, "plain"), session.server.page_url(n + 1, "plain")]))
+        urls = [session.server.page_url(n + i, "plain") for i in range(links)]
+        folder.write_link_list(link_list([padded(url, characters) if characters else url for url in urls]))
         return [str(folder.executable)]
 
     return command
@@ -125,22 +131,25 @@ def main():
         return
     project1 = build_folder() / "Project1"
     floor = build_folder() / "bench" / "Floor"
-    figures = {"Project1": [], "floor": []}
+    figures = {"Project1": [], LONG_LIST: [], "floor": []}
+    load_before = report.load_average()
     with Session() as session:
         # The program's folder holds a hard link (or a copy) of Project1: probe that file.
+        project1_points = resolved(moments(project1, PROJECT1_OWN))
         programs = [
-            ("Project1", project1_command(session), resolved(moments(project1, PROJECT1_OWN)), True),
+            ("Project1", project1_command(session), project1_points, True),
+            (LONG_LIST, project1_command(session, 1001, 2047), project1_points, True),
             ("floor", floor_command(session), resolved(moments(floor, FLOOR_OWN)), False),
         ]
         n = 10000
         for _ in range(runs):
             for name, command, points, own_copy in programs:
-                n += 2
+                n += 1001
                 figures[name].append(one_run(session, command, project1 if own_copy else floor, points, n))
-    write(runs, figures)
+    write(runs, figures, report.load_note(load_before, report.load_average()))
 
 
-def write(runs, figures):
+def write(runs, figures, load):
     labels = []
     for values in figures.values():
         for times in values:
@@ -154,7 +163,7 @@ def write(runs, figures):
         f"### Where start-up time goes\n\nCommand: `python3 bench/startup_phases.py {runs}` (part of "
         "`bash bench/run.sh`). Each program waits behind a gate while uprobes are set on it, then the gate opens "
         "(time zero); the median time of the first hit of each function, and of the server's view, over "
-        f"{runs} runs each.\n\n" + report.table(["moment", "Project1", "floor"], rows)
+        f"{runs} runs each. {load}\n\n" + report.table(["moment", *figures], rows)
     )
     report.write_section("startup-phases", text)
     print(text)

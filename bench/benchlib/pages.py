@@ -72,10 +72,15 @@ def _body(n, kind):
     return None
 
 
+def _parts(path):
+    """The steps of a request's path, its query left out."""
+    return path.split("?", 1)[0].strip("/").split("/")
+
+
 class _BenchHandler(_Handler):
     def do_GET(self):
         self.server.record(self.path)
-        parts = self.path.strip("/").split("/")
+        parts = _parts(self.path)
         if parts[0] == "p" and len(parts) == 3:
             self._page(int(parts[1]), parts[2])
         elif parts[0] == "r" and len(parts) >= 3:
@@ -151,7 +156,7 @@ class BenchServer(PageServer):
         """The requests for pages (not their resources), as (time, n, kind)."""
         found = []
         for request in self.requests():
-            parts = request.path.strip("/").split("/")
+            parts = _parts(request.path)
             if parts[0] == "p" and len(parts) == 3:
                 found.append((request.time, int(parts[1]), parts[2]))
         return found
@@ -160,7 +165,7 @@ class BenchServer(PageServer):
         """{n: time} of each page's onload beacon."""
         times = {}
         for request in self.requests():
-            parts = request.path.strip("/").split("/")
+            parts = _parts(request.path)
             if parts[0] == "loaded" and len(parts) == 2:
                 times.setdefault(int(parts[1]), request.time)
         return times
@@ -168,11 +173,17 @@ class BenchServer(PageServer):
     def stray_requests(self):
         """Requests for nothing any page of ours links to (a pop-up's target, say)."""
         known = ("p", "r", "loaded", "favicon.ico")
-        return [r for r in self.requests() if r.path.strip("/").split("/")[0] not in known]
+        return [r for r in self.requests() if _parts(r.path)[0] not in known]
 
     def __exit__(self, *exc):
         super().__exit__(*exc)
         self._closed_port.close()
+
+
+def padded(url, length):
+    """`url` with a query that makes it `length` characters long."""
+    query = "?q=" if "?" not in url else "&q="
+    return url + query + "x" * max(0, length - len(url) - len(query))
 
 
 def link_list(urls):

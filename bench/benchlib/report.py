@@ -2,6 +2,7 @@
 (bench/results/*.dat); bench/results.md is the machine's description followed by every
 section there is, in a fixed order, so a benchmark run alone keeps the others' figures."""
 
+import os
 import statistics
 import time
 from pathlib import Path
@@ -46,6 +47,17 @@ def assemble():
 def record_machine():
     RESULTS.mkdir(exist_ok=True)
     (RESULTS / "machine.md").write_text(machine.markdown())
+
+
+def load_average():
+    """The machine's load average over the last minute."""
+    return os.getloadavg()[0]
+
+
+def load_note(before, after):
+    """How busy the machine was while a benchmark ran, for its section."""
+    return (f"The machine's load average (1 minute) was {before:.1f} when the runs began and {after:.1f} when "
+            f"they ended, on {os.cpu_count()} cores.")
 
 
 def table(header, rows):

@@ -112,16 +112,25 @@ void GtkToolkit::Realize(TForm& form) {
   const TRect frame{0, 0, form.Width() - form.ClientWidth(), form.Height() - form.ClientHeight()};
   form.ScaleBy(DesktopDpi(), kDesignDpi);
   KeepOnMonitor(form, frame);
-  style_ = std::make_unique<FormStyle>(form);
 
   auto window = std::make_unique<FormWindow>(form);
-  // A control's parent comes before it in creation order, so its area is known by then.
   std::map<const TControl*, ControlArea*> areas{{nullptr, &window->ClientArea()}};
   form.AttachPeer(std::move(window));
+  // The browser first: its engine starts its page process, which gets ready while the
+  // style sheet and the other controls are made.
+  AttachPeers(form, areas,
+              [](const TControl& control) { return dynamic_cast<const TWebBrowser_V1*>(&control); });
+  style_ = std::make_unique<FormStyle>(form);
+  AttachPeers(form, areas, [](const TControl& /*control*/) { return true; });
+}
+
+void GtkToolkit::AttachPeers(TForm& form, std::map<const TControl*, ControlArea*>& areas,
+                             const std::function<bool(const TControl&)>& wanted) const {
+  // A control's parent comes before it in creation order, so its area is known by then.
   for (TControl* control : form.Controls()) {
     const auto area = areas.find(control->Parent());
-    if (area == areas.end()) {
-      continue;  // its parent has no widget to hold it
+    if (control->Peer() != nullptr || !wanted(*control) || area == areas.end()) {
+      continue;  // made already, not wanted now, or its parent has no widget to hold it
     }
     auto [peer, children] = PeerFor(*control, *area->second, browser_peer_);
     if (children != nullptr) {

@@ -3,6 +3,7 @@
 // browser the peer its engine gives it, and the form a top-level window styled with its font.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -31,6 +32,10 @@ class GtkToolkit : public Toolkit {
   static void RunUntilClosed(TForm& form);
 
  private:
+  // Gives the controls `wanted` picks, and that have none yet, their widgets.
+  void AttachPeers(TForm& form, std::map<const TControl*, ControlArea*>& areas,
+                   const std::function<bool(const TControl&)>& wanted) const;
+
   BrowserPeerFactory browser_peer_;
   std::unique_ptr<FormStyle> style_;
 };

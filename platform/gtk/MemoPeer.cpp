@@ -1,8 +1,11 @@
 #include "platform/gtk/MemoPeer.h"
 
 #include <atkmm/object.h>
+#include <glibmm/main.h>
 #include <gtk/gtk.h>
 #include <gtkmm/stylecontext.h>
+
+#include <chrono>
 
 namespace platform {
 
@@ -13,6 +16,9 @@ bool Selected(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const Gtk::TextIter& 
   Gtk::TextIter end;
   return buffer->get_selection_bounds(start, end) && at.in_range(start, end);
 }
+
+// Long enough for a first page to have loaded on an ordinary machine.
+constexpr std::chrono::milliseconds kLinesWait{1000};
 
 }  // namespace
 
@@ -89,13 +95,31 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   Widget().add(text_);
   text_.show();
   for (const std::string& line : memo.Lines.All()) {
-    LineAdded(line);
+    Show(line);  // the memo's lines from the layout show at once
   }
 }
 
+MemoPeer::~MemoPeer() { filling_.disconnect(); }
+
 void MemoPeer::LineAdded(const std::string& line) {
+  if (filling_.connected()) {
+    waiting_ += '\n';  // after the line waiting before it
+  } else {
+    // Below the timers' priority and the drawing's, so neither waits for the lines.
+    filling_ = Glib::signal_timeout().connect(
+        [this] {
+          Show(waiting_);
+          waiting_.clear();
+          return false;
+        },
+        kLinesWait.count(), Glib::PRIORITY_LOW);
+  }
+  waiting_ += line;
+}
+
+void MemoPeer::Show(const std::string& text) {
   auto buffer = text_.get_buffer();
-  buffer->insert(buffer->end(), empty_ ? line : "\n" + line);
+  buffer->insert(buffer->end(), empty_ ? text : "\n" + text);
   empty_ = false;
 }
 

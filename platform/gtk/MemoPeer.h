@@ -6,6 +6,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <string>
+
 #include "platform/gtk/SizedByRequest.h"
 #include "platform/gtk/WidgetPeer.h"
 
@@ -26,12 +28,24 @@ class MemoText : public Gtk::TextView {
 class MemoPeer : public WidgetPeer<SizedByRequest<Gtk::ScrolledWindow, Exact::Both>> {
  public:
   MemoPeer(ControlArea& area, const TMemo& memo);
+  ~MemoPeer() override;
+  MemoPeer(const MemoPeer&) = delete;
+  MemoPeer& operator=(const MemoPeer&) = delete;
+  MemoPeer(MemoPeer&&) = delete;
+  MemoPeer& operator=(MemoPeer&&) = delete;
 
+  // The line shows a moment later. Laying out a long list takes the main loop's time in
+  // slices for up to a second, which the browser's first load needs more; so the lines wait
+  // that long and the view then takes them in one go (one at a time, each is laid out anew).
   void LineAdded(const std::string& line) override;
 
  private:
+  void Show(const std::string& text);
+
   MemoText text_;
+  std::string waiting_;  // the text of the lines not yet in the view
   bool empty_ = true;
+  sigc::connection filling_;
 };
 
 }  // namespace platform

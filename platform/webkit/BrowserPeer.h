@@ -4,6 +4,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/forms/WebBrowser.h"
@@ -11,10 +12,13 @@
 
 namespace platform {
 
+class SandboxTrial;
+
 class BrowserPeer : public ControlPeer {
  public:
-  // Gives `browser` a WebKit engine and puts its widget into `area`.
-  BrowserPeer(ControlArea& area, TWebBrowser_V1& browser);
+  // Gives `browser` a WebKit engine and puts its widget into `area`. The engine takes the
+  // verdict of `trial`, or runs a trial of its own without one.
+  BrowserPeer(ControlArea& area, TWebBrowser_V1& browser, SandboxTrial* trial = nullptr);
 
   void BoundsChanged(const TRect& bounds) override { area_.Place(widget_, bounds); }
   void VisibleChanged(bool visible) override;
@@ -26,5 +30,9 @@ class BrowserPeer : public ControlPeer {
 
 // The peer the GTK toolkit gives the browser control.
 std::unique_ptr<ControlPeer> NewBrowserPeer(ControlArea& area, TWebBrowser_V1& browser);
+
+// Makes browser peers whose engines take the verdict of `trial`, which outlives them.
+std::function<std::unique_ptr<ControlPeer>(ControlArea&, TWebBrowser_V1&)> BrowserPeersAfter(
+    SandboxTrial& trial);
 
 }  // namespace platform

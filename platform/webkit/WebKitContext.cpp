@@ -1,6 +1,7 @@
 #include "platform/webkit/WebKitContext.h"
 
 #include <iostream>
+#include <utility>
 
 #include "platform/webkit/WebKitSandbox.h"
 
@@ -39,8 +40,8 @@ WebKitFolders UserWebKitFolders() {
   return {UserFolder(g_get_user_data_dir()), UserFolder(g_get_user_cache_dir())};
 }
 
-WebKitContext::WebKitContext()
-    : sandbox_problem_(SandboxSwitchedOff() ? std::nullopt : WhySandboxCannotStart()) {
+WebKitContext::WebKitContext(std::optional<std::string> sandbox_problem)
+    : sandbox_problem_(std::move(sandbox_problem)) {
   const auto folders = UserWebKitFolders();
   context_.reset(webkit_web_context_new_with_website_data_manager(PersistentDataManager(folders).get()));
   // The pages are arbitrary and nobody watches them: they run sandboxed. This must come

@@ -22,7 +22,8 @@ struct WebKitFolders {
 
 class WebKitContext {
  public:
-  WebKitContext();
+  // `sandbox_problem`: the verdict of the sandbox's trial.
+  explicit WebKitContext(std::optional<std::string> sandbox_problem);
 
   [[nodiscard]] WebKitWebContext* Get() const { return context_.get(); }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "platform/webkit/LocalPages.h"
 #include "platform/webkit/NoSandboxPage.h"
@@ -25,6 +26,9 @@ using std::chrono::milliseconds;
 
 // A page process that has not begun the next load by then is held by the page's script.
 constexpr milliseconds kStuckAfter{200};
+// A visit asked for while the page process starts waits for the start at most this long.
+constexpr milliseconds kStartAtMost{3000};
+constexpr const char* kBlankPage = "about:blank";
 
 GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
   auto* widget = webkit_web_view_new_with_context(context);
@@ -54,13 +58,19 @@ struct WebKitEngine::View {
   // Sent: the request is on its way, and what ends meanwhile is the load it replaces.
   enum class Load { Sent, Started, Ended };
 
-  explicit View(TWebBrowser_V1& browser);
+  View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem);
   ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
   View(View&&) = delete;
   View& operator=(View&&) = delete;
 
+  // WebKit starts a page process at the first load; a blank load at creation starts it
+  // while the program is still starting. Nothing of that load reaches the control, and a
+  // visit asked for meanwhile is sent once it has ended.
+  void StartPageProcess();
+  void StartEnded();
+  void ProcessEndedAtStart(WebKitWebProcessTerminationReason reason);
   void Visit(const std::string& next_address);
   void Send();
   // Hands a progress to the control once per change.
@@ -93,18 +103,24 @@ struct WebKitEngine::View {
   Load load = Load::Ended;  // of the latest visit
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
+  bool starting = false;    // the blank load that starts the page process is under way
+  sigc::connection start_watch;
   sigc::connection stuck_watch;
   sigc::connection send_again;
 };
 
 void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
-  if (webkit_web_view_is_loading(web_view)) {
+  if (!view->starting && webkit_web_view_is_loading(web_view)) {
     view->Report(static_cast<int>(std::trunc(webkit_web_view_get_estimated_load_progress(web_view) * 100.0)));
   }
 }
 
 void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEvent event, View* view) {
-  if (event == WEBKIT_LOAD_STARTED) {
+  if (view->starting) {
+    if (event == WEBKIT_LOAD_FINISHED) {
+      view->StartEnded();
+    }
+  } else if (event == WEBKIT_LOAD_STARTED) {
     view->Started();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
     view->page_shown = true;
@@ -115,17 +131,27 @@ void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEv
 
 gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* /*web_view*/, WebKitLoadEvent /*event*/,
                                           char* /*uri*/, GError* /*error*/, View* view) {
+  if (view->starting) {
+    return TRUE;  // no error page for the blank load; its end follows
+  }
   view->Ended();
   return FALSE;  // WebKit shows its error page
 }
 
 void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
                                                 WebKitWebProcessTerminationReason reason, View* view) {
-  view->ProcessEnded(reason);
+  if (view->starting) {
+    view->ProcessEndedAtStart(reason);
+  } else {
+    view->ProcessEnded(reason);
+  }
 }
 
-WebKitEngine::View::View(TWebBrowser_V1& browser)
-    : control(browser), web_view(NewWebView(context.Get())), dialogs(web_view.get()) {
+WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem)
+    : control(browser),
+      context(std::move(sandbox_problem)),
+      web_view(NewWebView(context.Get())),
+      dialogs(web_view.get()) {
   AnswerPagesAtOnce(web_view.get());
   g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
   g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -135,18 +161,52 @@ WebKitEngine::View::View(TWebBrowser_V1& browser)
   gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
   box.show();
+  if (!context.SandboxProblem()) {  // a page process that cannot start would end the program
+    StartPageProcess();
+  }
 }
 
 WebKitEngine::View::~View() {
+  start_watch.disconnect();
   stuck_watch.disconnect();
   send_again.disconnect();
   // The widget may outlive us inside its parent for a moment; it must not call back.
   g_signal_handlers_disconnect_by_data(web_view.get(), this);
 }
 
+void WebKitEngine::View::StartPageProcess() {
+  starting = true;
+  webkit_web_view_load_uri(web_view.get(), kBlankPage);
+  start_watch = Glib::signal_timeout().connect(
+      [this] {
+        StartEnded();
+        return false;
+      },
+      kStartAtMost.count());
+}
+
+void WebKitEngine::View::StartEnded() {
+  starting = false;
+  start_watch.disconnect();
+  if (load == Load::Sent) {
+    Send();  // the visit that waited
+  }
+}
+
+void WebKitEngine::View::ProcessEndedAtStart(WebKitWebProcessTerminationReason reason) {
+  std::cerr << "Project1: the web page's process " << TerminationCause(reason)
+            << " while starting; the first address goes to a new one.\n"
+            << std::flush;
+  StartEnded();
+}
+
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
+  if (starting) {
+    load = Load::Sent;  // sent when the page process has started
+    return;
+  }
   if (AsksForDialogsInALoop()) {
     ReplaceStuckProcess();
     return;
@@ -242,7 +302,11 @@ void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) 
   std::cerr << std::flush;
 }
 
-WebKitEngine::WebKitEngine(TWebBrowser_V1& control) : view_(std::make_unique<View>(control)) {}
+WebKitEngine::WebKitEngine(TWebBrowser_V1& control)
+    : view_(std::make_unique<View>(control, SandboxTrial().Verdict())) {}
+
+WebKitEngine::WebKitEngine(TWebBrowser_V1& control, SandboxTrial& trial)
+    : view_(std::make_unique<View>(control, trial.Verdict())) {}
 
 WebKitEngine::~WebKitEngine() = default;
 

@@ -15,10 +15,14 @@
 namespace platform {
 
 class NoSandboxPage;
+class SandboxTrial;
 
 class WebKitEngine : public BrowserEngine {
  public:
+  // Runs a trial of the sandbox of its own first.
   explicit WebKitEngine(TWebBrowser_V1& control);
+  // Takes the verdict of a trial of the sandbox started earlier.
+  WebKitEngine(TWebBrowser_V1& control, SandboxTrial& trial);
   ~WebKitEngine() override;
   WebKitEngine(const WebKitEngine&) = delete;
   WebKitEngine& operator=(const WebKitEngine&) = delete;

@@ -1,8 +1,11 @@
 #include "platform/webkit/WebKitSandbox.h"
 
 #include <glib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 namespace platform {
@@ -25,49 +28,107 @@ std::string Trimmed(const char* text) {
 }
 
 // A sandbox with the namespaces and mounts WebKit gives a page process, running `true`.
-std::optional<std::string> WhyTrialSandboxFails() {
-  std::array argv{kBubblewrap,
-                  "--ro-bind",
-                  "/",
-                  "/",
-                  "--dev",
-                  "/dev",
-                  "--proc",
-                  "/proc",
-                  "--unshare-pid",
-                  "--unshare-uts",
-                  "--unshare-ipc",
-                  "--unshare-net",
-                  "--unshare-user-try",
-                  "--die-with-parent",
-                  "true",
-                  static_cast<const char*>(nullptr)};
-  g_autofree char* errors = nullptr;
-  g_autoptr(GError) error = nullptr;
+const std::vector<std::string>& TrialCommand() {
+  static const std::vector<std::string> command{kBubblewrap,
+                                                "--ro-bind",
+                                                "/",
+                                                "/",
+                                                "--dev",
+                                                "/dev",
+                                                "--proc",
+                                                "/proc",
+                                                "--unshare-pid",
+                                                "--unshare-uts",
+                                                "--unshare-ipc",
+                                                "--unshare-net",
+                                                "--unshare-user-try",
+                                                "--die-with-parent",
+                                                "true"};
+  return command;
+}
+
+std::string ReadToEnd(int fd) {
+  std::string text;
+  std::array<char, 512> chunk{};
+  for (;;) {
+    const ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got > 0) {
+      text.append(chunk.data(), static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
+int WaitStatus(int pid) {
   int status = 0;
-  // g_spawn_sync only reads the arguments; it wants a non-const array all the same.
-  if (!g_spawn_sync(
-          nullptr, const_cast<char**>(argv.data()),  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-          nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors, &status, &error)) {
-    return std::string("bwrap could not be run: ") + error->message;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!g_spawn_check_wait_status(status, nullptr)) {
-    const auto said = Trimmed(errors);
-    return "a trial sandbox failed" + (said.empty() ? std::string() : ": " + said);
-  }
-  return std::nullopt;
+  return status;
 }
 
 }  // namespace
 
-std::optional<std::string> WhySandboxCannotStart() {
+SandboxTrial::SandboxTrial() {
+  if (SandboxSwitchedOff()) {
+    return;
+  }
   if (!IsProgram(kBubblewrap)) {
-    return std::string(kBubblewrap) + " is missing (package bubblewrap)";
+    verdict_ = std::string(kBubblewrap) + " is missing (package bubblewrap)";
+  } else if (!IsProgram(kDbusProxy)) {
+    verdict_ = std::string(kDbusProxy) + " is missing (package xdg-dbus-proxy)";
+  } else {
+    Start(TrialCommand());
   }
-  if (!IsProgram(kDbusProxy)) {
-    return std::string(kDbusProxy) + " is missing (package xdg-dbus-proxy)";
+}
+
+SandboxTrial::SandboxTrial(const std::vector<std::string>& command) { Start(command); }
+
+SandboxTrial::~SandboxTrial() {
+  if (pid_ != -1) {
+    WaitForEnd();
   }
-  return WhyTrialSandboxFails();
+}
+
+const std::optional<std::string>& SandboxTrial::Verdict() {
+  if (pid_ != -1) {
+    WaitForEnd();
+  }
+  return verdict_;
+}
+
+void SandboxTrial::Start(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (const std::string& word : command) {
+    // g_spawn only reads the arguments; it wants non-const strings all the same.
+    argv.push_back(const_cast<char*>(word.c_str()));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  }
+  argv.push_back(nullptr);
+  g_autoptr(GError) error = nullptr;
+  // Not reaped by GLib: the verdict's wait collects it. The pipe is not passed on to the
+  // processes WebKit starts meanwhile.
+  const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                              G_SPAWN_CLOEXEC_PIPES);
+  GPid pid = 0;
+  if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr,
+                                nullptr, &errors_, &error)) {
+    g_autofree char* program = g_path_get_basename(command.front().c_str());
+    verdict_ = std::string(program) + " could not be run: " + error->message;
+    return;
+  }
+  pid_ = pid;
+}
+
+void SandboxTrial::WaitForEnd() {
+  const std::string said = Trimmed(ReadToEnd(errors_).c_str());
+  close(errors_);
+  errors_ = -1;
+  const int status = WaitStatus(pid_);
+  pid_ = -1;
+  if (!g_spawn_check_wait_status(status, nullptr)) {
+    verdict_ = "a trial sandbox failed" + (said.empty() ? std::string() : ": " + said);
+  }
 }
 
 bool SandboxSwitchedOff() {

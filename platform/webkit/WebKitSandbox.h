@@ -5,11 +5,38 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Why the sandbox cannot start here; nothing when a trial sandbox ran.
-[[nodiscard]] std::optional<std::string> WhySandboxCannotStart();
+// A trial sandbox with the namespaces and mounts WebKit gives a page process. It starts
+// when made and runs beside the program's own start; its verdict is read when the first
+// page process is due, by which time it has usually ended.
+class SandboxTrial {
+ public:
+  // Starts the trial, unless the user has switched the sandbox off or a program it needs
+  // is missing.
+  SandboxTrial();
+  // Starts `command` as the trial: its exit status and standard error are the verdict.
+  explicit SandboxTrial(const std::vector<std::string>& command);
+  ~SandboxTrial();
+  SandboxTrial(const SandboxTrial&) = delete;
+  SandboxTrial& operator=(const SandboxTrial&) = delete;
+  SandboxTrial(SandboxTrial&&) = delete;
+  SandboxTrial& operator=(SandboxTrial&&) = delete;
+
+  // Why the sandbox cannot start here; nothing when the trial ran or the sandbox is
+  // switched off. Waits for the trial when it is still running.
+  [[nodiscard]] const std::optional<std::string>& Verdict();
+
+ private:
+  void Start(const std::vector<std::string>& command);
+  void WaitForEnd();
+
+  int pid_ = -1;     // of the running trial
+  int errors_ = -1;  // the read end of its standard error
+  std::optional<std::string> verdict_;
+};
 
 // WebKit's own switch, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS, set by the user.
 [[nodiscard]] bool SandboxSwitchedOff();

@@ -64,6 +64,31 @@ TEST_F(PageProcessTest, PagesRunInsideTheBubblewrapSandbox) {
   }
 }
 
+// The page process starts with the engine, so the first visit does not wait for it; the
+// blank load that starts it reaches neither the server nor the control.
+TEST_F(PageProcessTest, ThePageProcessStartsWithTheEngineBeforeAnyVisit) {
+  ASSERT_TRUE(RunLoopUntil([] { return !DescendantsNamed("WebKitWebProces").empty(); }, 5s));
+  RunLoopFor(500ms);  // its start ends
+
+  EXPECT_TRUE(progress.empty()) << testing::PrintToString(progress);
+  EXPECT_TRUE(server.Requests().empty());
+
+  server.Put("/page", Page::Html("page"));
+  Visit(server.Url("/page"));
+  ASSERT_TRUE(PageLoads());
+  EXPECT_EQ(server.CountOf("/page"), 1);
+  EXPECT_GE(progress.front(), 0) << testing::PrintToString(progress);
+}
+
+TEST_F(PageProcessTest, AVisitAskedForWhileThePageProcessStartsOutlivesThatProcess) {
+  server.Put("/page", Page::Html("page"));
+  Visit(server.Url("/page"));  // the page process is still starting
+  webkit_web_view_terminate_web_process(WebKitViewIn(engine->Widget()));
+
+  ASSERT_TRUE(PageLoads(2s)) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/page"), 1);
+}
+
 TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {
   server.Put("/green", Page::Html("<body style='margin: 0; background: rgb(0, 128, 0)'></body>"));
   Visit(server.Url("/green"));

@@ -21,7 +21,8 @@ using testing::Not;
 class WithoutSandboxTest : public BrowserFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::WhySandboxCannotStart()) << "run these inside gtk_support/without_sandbox.sh";
+    ASSERT_TRUE(platform::SandboxTrial().Verdict().has_value())
+        << "run these inside gtk_support/without_sandbox.sh";
   }
 
   // The text the browser area shows in place of pages.

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/webkit/PageMemoryLimit.h"
 #include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
@@ -13,6 +14,14 @@ constexpr const char* kProgramFolder = "Project1";
 std::string UserFolder(const char* base) {
   g_autofree char* folder = g_build_filename(base, kProgramFolder, nullptr);
   return folder;
+}
+
+// A context whose page processes are stopped before they take more than the ceiling.
+GObjectPtr<WebKitWebContext> NewContext(WebKitWebsiteDataManager* manager) {
+  const auto memory_settings = PageMemorySettings(PageMemoryCeiling(MachineMemory()));
+  return GObjectPtr<WebKitWebContext>(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                      "memory-pressure-settings", memory_settings.get(), nullptr)));
 }
 
 GObjectPtr<WebKitWebsiteDataManager> PersistentDataManager(const WebKitFolders& folders) {
@@ -42,7 +51,7 @@ WebKitFolders UserWebKitFolders() {
 WebKitContext::WebKitContext()
     : sandbox_problem_(SandboxSwitchedOff() ? std::nullopt : WhySandboxCannotStart()) {
   const auto folders = UserWebKitFolders();
-  context_.reset(webkit_web_context_new_with_website_data_manager(PersistentDataManager(folders).get()));
+  context_ = NewContext(PersistentDataManager(folders).get());
   // The pages are arbitrary and nobody watches them: they run sandboxed. This must come
   // before WebKit starts any process of its own.
   webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);

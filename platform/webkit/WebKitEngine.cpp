@@ -8,9 +8,11 @@
 #include <iostream>
 
 #include "platform/webkit/PageDialogs.h"
+#include "platform/webkit/PageMemoryLimit.h"
+#include "platform/webkit/PageMemoryWatch.h"
+#include "platform/webkit/ReadyWebViews.h"
 #include "platform/webkit/WebAddress.h"
 #include "platform/webkit/WebKitContext.h"
-#include "platform/webkit/WebKitPolicies.h"
 #include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
@@ -19,20 +21,6 @@ namespace {
 
 constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-// A page process that has not begun the next load by then is held by the page's script.
-constexpr milliseconds kStuckAfter{200};
-
-GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
-  auto* widget = webkit_web_view_new_with_context(context);
-  GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
-  // Software rendering: it works everywhere, with or without a GPU or a compositor.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view.get()),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  return view;
-}
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
@@ -46,9 +34,19 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   return "ended";
 }
 
+void SayStoppedForItsMemory(std::uint64_t held) {
+  std::cerr << "Project1: the web page's process used too much memory";
+  if (held > 0) {
+    std::cerr << " (" << held / kMiB << " MiB)";
+  }
+  std::cerr << " and was stopped; the next address goes to a new one.\n" << std::flush;
+}
+
 }  // namespace
 
-// The web view and what it is doing for the latest visit.
+// The web view showing the latest visit, and what it is doing for it. Each visit after the
+// first goes to a view whose process is already running and idle, and the previous view's
+// process is stopped, whatever its page was doing: no page can hold up the next one.
 struct WebKitEngine::View {
   // Sent: the request is on its way, and what ends meanwhile is the load it replaces.
   enum class Load { Sent, Started, Ended };
@@ -61,17 +59,20 @@ struct WebKitEngine::View {
   View& operator=(View&&) = delete;
 
   void Visit(const std::string& next_address);
+  // Shows `next` in place of the current view, whose process is stopped.
+  void Show(GObjectPtr<WebKitWebView> next);
+  void Listen();
+  void StopListening();
   void Send();
   // Hands a progress to the control once per change.
   void Report(int progress);
   void Started();
+  void Committed();
   void Ended();
+  // The load in progress, if any, will not end by itself.
+  void EndLoad();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
-  // A page whose script never yields (alert() in a loop, an endless loop) keeps its process
-  // from starting the next load: such a process is replaced and the request sent again.
-  [[nodiscard]] bool AsksForDialogsInALoop() const;
-  void WatchForStuckProcess();
-  void ReplaceStuckProcess();
+  void StopForItsMemory(std::uint64_t held);
   // A load sent to a process that then ended is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
@@ -84,15 +85,17 @@ struct WebKitEngine::View {
 
   TWebBrowser_V1& control;
   WebKitContext context;
+  ReadyWebViews views{context.Get()};
   Gtk::Box box;
   GObjectPtr<WebKitWebView> web_view;
-  PageDialogs dialogs;
+  std::unique_ptr<PageDialogs> dialogs;
+  PageMemoryWatch memory_watch;
   std::optional<int> last_progress;
   std::string address;      // of the latest visit
   Load load = Load::Ended;  // of the latest visit
+  bool visited = false;     // the current view has been sent an address
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
-  sigc::connection stuck_watch;
   sigc::connection send_again;
 };
 
@@ -106,7 +109,7 @@ void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEv
   if (event == WEBKIT_LOAD_STARTED) {
     view->Started();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
-    view->page_shown = true;
+    view->Committed();
   } else if (event == WEBKIT_LOAD_FINISHED) {
     view->Ended();
   }
@@ -124,12 +127,11 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
 }
 
 WebKitEngine::View::View(TWebBrowser_V1& browser)
-    : control(browser), web_view(NewWebView(context.Get())), dialogs(web_view.get()) {
-  AnswerPagesAtOnce(web_view.get());
-  g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
-  g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
-  g_signal_connect(web_view.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
-  g_signal_connect(web_view.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+    : control(browser),
+      web_view(views.Take()),
+      memory_watch(PageMemoryStopAt(PageMemoryCeiling(MachineMemory())),
+                   [this](std::uint64_t held) { StopForItsMemory(held); }) {
+  Listen();
   auto* widget = GTK_WIDGET(web_view.get());
   gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
@@ -137,40 +139,53 @@ WebKitEngine::View::View(TWebBrowser_V1& browser)
 }
 
 WebKitEngine::View::~View() {
-  stuck_watch.disconnect();
   send_again.disconnect();
   // The widget may outlive us inside its parent for a moment; it must not call back.
+  StopListening();
+}
+
+void WebKitEngine::View::Listen() {
+  g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
+  g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(web_view.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(web_view.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  dialogs = std::make_unique<PageDialogs>(web_view.get());
+}
+
+void WebKitEngine::View::StopListening() {
+  dialogs.reset();
   g_signal_handlers_disconnect_by_data(web_view.get(), this);
 }
 
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
-  if (AsksForDialogsInALoop()) {
-    ReplaceStuckProcess();
-    return;
+  if (visited) {
+    Show(views.Take());
   }
+  visited = true;
   Send();
-  WatchForStuckProcess();
+  memory_watch.FindProcesses();
+  // The request is on its way; the view for the next visit starts meanwhile.
+  views.Prepare();
 }
 
-bool WebKitEngine::View::AsksForDialogsInALoop() const { return page_shown && dialogs.RaisedInALoop(); }
-
-void WebKitEngine::View::WatchForStuckProcess() {
-  // Before the first page there is no page script that could hold the process.
-  if (page_shown) {
-    stuck_watch = Glib::signal_timeout().connect(
-        [this] {
-          ReplaceStuckProcess();
-          return false;
-        },
-        kStuckAfter.count());
-  }
+void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {
+  StopListening();
+  send_again.disconnect();
+  webkit_web_view_terminate_web_process(web_view.get());
+  gtk_container_remove(GTK_CONTAINER(box.gobj()), GTK_WIDGET(web_view.get()));
+  web_view = std::move(next);
+  page_shown = false;
+  load = Load::Ended;
+  Listen();
+  auto* widget = GTK_WIDGET(web_view.get());
+  gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
+  gtk_widget_show(widget);
 }
 
 void WebKitEngine::View::Send() {
   load = Load::Sent;
-  stuck_watch.disconnect();
   GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
   webkit_web_view_load_request(web_view.get(), request.get());
 }
@@ -183,9 +198,12 @@ void WebKitEngine::View::Report(int progress) {
   control.ProgressChanged(progress, kProgressMax);
 }
 
-void WebKitEngine::View::Started() {
-  load = Load::Started;
-  stuck_watch.disconnect();
+void WebKitEngine::View::Started() { load = Load::Started; }
+
+void WebKitEngine::View::Committed() {
+  page_shown = true;
+  // The page's script runs from now on, in the process that took the load.
+  memory_watch.FindProcesses();
 }
 
 void WebKitEngine::View::Ended() {
@@ -196,14 +214,17 @@ void WebKitEngine::View::Ended() {
   Report(kLoadEnded);
 }
 
-void WebKitEngine::View::ReplaceStuckProcess() {
-  std::cerr << "Project1: the page before " << address
-            << " kept its process busy; the process was stopped and the address sent to a new one.\n"
-            << std::flush;
-  sent_again = true;  // once per visit
-  dialogs.Forget();
+void WebKitEngine::View::EndLoad() {
+  if (load != Load::Ended) {
+    load = Load::Ended;
+    Report(kLoadEnded);
+  }
+}
+
+void WebKitEngine::View::StopForItsMemory(std::uint64_t held) {
+  SayStoppedForItsMemory(held);
+  sent_again = true;  // the page itself took the memory
   webkit_web_view_terminate_web_process(web_view.get());
-  Send();
 }
 
 bool WebKitEngine::View::SendAgainOnce() {
@@ -220,19 +241,23 @@ bool WebKitEngine::View::SendAgainOnce() {
 }
 
 void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) {
-  stuck_watch.disconnect();
   const bool ended_before_any_page = !page_shown;
   page_shown = false;
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-    return;  // we stopped it, said why, and sent the request again
+    EndLoad();  // stopped for its memory, and said so
+    return;
+  }
+  if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
+    SayStoppedForItsMemory(0);
+    EndLoad();
+    return;
   }
   std::cerr << "Project1: the web page's process " << TerminationCause(reason) << "; ";
   if (SendAgainOnce()) {
     std::cerr << address << " is sent to a new one.\n";
   } else {
     std::cerr << "the next address goes to a new one.\n";
-    load = Load::Ended;
-    Report(kLoadEnded);
+    EndLoad();
   }
   if (ended_before_any_page && reason == WEBKIT_WEB_PROCESS_CRASHED) {
     std::cerr << "Project1: it ended before showing any page, as it does when the sandbox cannot start.\n"

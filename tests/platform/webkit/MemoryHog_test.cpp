@@ -1,0 +1,80 @@
+// A page that allocates without end: its process is stopped before it takes more than the
+// ceiling, and the next page loads on time in a new one.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ranges>
+
+#include "BrowserFixture.h"
+#include "ProcessTree.h"
+#include "platform/webkit/PageMemoryLimit.h"
+
+namespace webkit_tests {
+namespace {
+
+using testing::HasSubstr;
+
+struct Hog {
+  const char* name;
+  const char* script;
+};
+
+void PrintTo(const Hog& hog, std::ostream* out) { *out << hog.name; }
+
+// Each keeps 8 MiB arrays it has written to, so the memory is really taken.
+const Hog kHogs[] = {
+    {"in_one_loop", "const kept = []; for (;;) kept.push(new Float64Array(1 << 20).fill(1));"},
+    {"on_a_timer",
+     "const kept = []; setInterval(() => { for (let i = 0; i < 8; i++) kept.push(new Float64Array(1 << "
+     "20).fill(1)); }, 1);"},
+};
+
+class MemoryHogTest : public BrowserFixture, public testing::WithParamInterface<Hog> {};
+
+TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
+  server.Put("/hog", Page::Html(std::string("<script>") + GetParam().script + "</script>"));
+  server.Put("/next", Page::Html("next"));
+  testing::internal::CaptureStderr();
+  Visit(server.Url("/hog"));
+  ASSERT_TRUE(ServerSees("/hog"));
+
+  // The most each page process held while it lived; the hog is the one that grew large.
+  std::map<pid_t, std::uint64_t> most_held;
+  const auto hog_stopped = [&] {
+    for (const auto pid : DescendantsNamed("WebKitWebProces")) {
+      most_held[pid] = std::max(most_held[pid], ResidentBytes(pid));
+    }
+    return std::ranges::any_of(most_held, [](const auto& held) {
+      return held.second > 512 * platform::kMiB && ResidentBytes(held.first) == 0;
+    });
+  };
+  const bool stopped = RunLoopUntil(hog_stopped, 20s);
+  const auto peak = std::ranges::max(most_held | std::views::values);
+
+  progress.clear();
+  const auto asked_at = std::chrono::steady_clock::now();
+  Visit(server.Url("/next"));
+  const bool seen = ServerSees("/next", 1, 1s);
+  const bool loaded = PageLoads();
+  const auto said = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(stopped) << "largest page process: " << peak / platform::kMiB << " MiB";
+  EXPECT_LT(peak, platform::PageMemoryCeiling(platform::MachineMemory()));
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(loaded) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/hog"), 1) << "a page stopped for its memory is not sent again";
+  EXPECT_THAT(said, HasSubstr("used too much memory"));
+  std::cout << "largest page process: " << peak / platform::kMiB << " MiB; next request after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(server.Requests().back().when - asked_at)
+                   .count()
+            << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MemoryHogTest, testing::ValuesIn(kHogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace webkit_tests

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/webkit/PageMemoryLimit.h"
+#include "platform/webkit/PrivateFolders.h"
 #include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
@@ -25,7 +26,8 @@ GObjectPtr<WebKitWebContext> NewContext(WebKitWebsiteDataManager* manager) {
 }
 
 GObjectPtr<WebKitWebsiteDataManager> PersistentDataManager(const WebKitFolders& folders) {
-  g_mkdir_with_parents(folders.data.c_str(), 0700);
+  MakePrivateFolder(folders.data);
+  MakePrivateFolder(folders.cache);
   return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
       "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr));
 }
@@ -62,7 +64,11 @@ WebKitContext::WebKitContext()
   }
   // Each visit is to reach the network as a first visit would, so nothing is cached.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  KeepCookies(context_.get(), folders);
+  {
+    // The network process writes the site data; it keeps the mask it starts with.
+    const PrivateFilesScope private_files;
+    KeepCookies(context_.get(), folders);
+  }
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(RefuseDownload), nullptr);
 }
 

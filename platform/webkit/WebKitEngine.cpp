@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "platform/webkit/PageDialogs.h"
 #include "platform/webkit/PageMemoryLimit.h"
@@ -91,11 +92,12 @@ struct WebKitEngine::View {
   std::unique_ptr<PageDialogs> dialogs;
   PageMemoryWatch memory_watch;
   std::optional<int> last_progress;
-  std::string address;      // of the latest visit
-  Load load = Load::Ended;  // of the latest visit
-  bool visited = false;     // the current view has been sent an address
-  bool sent_again = false;  // the latest visit's request has been sent a second time
-  bool page_shown = false;  // the current page process has shown a page
+  std::string address;                  // of the latest visit
+  Load load = Load::Ended;              // of the latest visit
+  bool visited = false;                 // the current view has been sent an address
+  bool sent_again = false;              // the latest visit's request has been sent a second time
+  bool page_shown = false;              // the current page process has shown a page
+  bool stopped_for_its_memory = false;  // the current page process, and said so
   sigc::connection send_again;
 };
 
@@ -177,6 +179,7 @@ void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {
   gtk_container_remove(GTK_CONTAINER(box.gobj()), GTK_WIDGET(web_view.get()));
   web_view = std::move(next);
   page_shown = false;
+  stopped_for_its_memory = false;
   load = Load::Ended;
   Listen();
   auto* widget = GTK_WIDGET(web_view.get());
@@ -222,6 +225,7 @@ void WebKitEngine::View::EndLoad() {
 }
 
 void WebKitEngine::View::StopForItsMemory(std::uint64_t held) {
+  stopped_for_its_memory = true;
   SayStoppedForItsMemory(held);
   sent_again = true;  // the page itself took the memory
   webkit_web_view_terminate_web_process(web_view.get());
@@ -244,11 +248,14 @@ void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) 
   const bool ended_before_any_page = !page_shown;
   page_shown = false;
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    stopped_for_its_memory = false;
     EndLoad();  // stopped for its memory, and said so
     return;
   }
   if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
-    SayStoppedForItsMemory(0);
+    if (!std::exchange(stopped_for_its_memory, false)) {
+      SayStoppedForItsMemory(0);  // WebKit stopped it before the program saw it
+    }
     EndLoad();
     return;
   }

@@ -76,5 +76,33 @@ TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
 INSTANTIATE_TEST_SUITE_P(Pages, MemoryHogTest, testing::ValuesIn(kHogs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A large table, a script building many objects, and 256 MiB of arrays the page keeps: far
+// more than most pages take, and still the page is left alone.
+using HeavyPageTest = BrowserFixture;
+
+TEST_F(HeavyPageTest, IsNotStopped) {
+  std::string rows;
+  for (int row = 0; row < 5000; ++row) {
+    rows += "<tr><td>" + std::to_string(row) + "</td><td><a href='#" + std::to_string(row) +
+            "'>wiersz</a></td></tr>";
+  }
+  server.Put("/heavy",
+             Page::Html("<table>" + rows +
+                        "</table><script>"
+                        "const objects = Array.from({length: 200000}, (_, k) => ({k, v: 'w' + k}));"
+                        "const kept = Array.from({length: 32}, () => new Float64Array(1 << 20).fill(1));"
+                        "</script>"));
+  testing::internal::CaptureStderr();
+  Visit(server.Url("/heavy"));
+  const bool loaded = PageLoads(5s);
+  RunLoopFor(1500ms);  // many checks of its memory
+  const auto said = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(loaded) << testing::PrintToString(progress);
+  EXPECT_EQ(progress.back(), -1);
+  EXPECT_THAT(said, testing::Not(HasSubstr("used too much memory")));
+  EXPECT_THAT(said, testing::Not(HasSubstr("process")));
+}
+
 }  // namespace
 }  // namespace webkit_tests

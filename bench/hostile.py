@@ -128,7 +128,10 @@ def main():
     for n, ms in measured:
         if n >= 1:
             by_left.setdefault(kinds[n - 1], []).append(ms)
-    rows = [["every step", len(measured), *summary([ms for _, ms in measured])]]
+    # The first step comes at start, before any page process runs; start-up has its own benchmark.
+    rows = [["the first, at start", 1 if measured and measured[0][0] == 0 else 0,
+             *summary([ms for n, ms in measured if n == 0])],
+            ["every later step", len(by_left_all := [ms for n, ms in measured if n >= 1]), *summary(by_left_all)]]
     rows += [[f"after {kind}", len(values), *summary(values)] for kind, values in sorted(by_left.items())]
     hogs = kinds.count("memory-hog")
     stopped = output.count("used too much memory")

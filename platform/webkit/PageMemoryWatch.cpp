@@ -1,11 +1,13 @@
 #include "platform/webkit/PageMemoryWatch.h"
 
-#include <glibmm/main.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <utility>
 
@@ -13,8 +15,8 @@ namespace platform {
 
 namespace {
 
-// A page allocating as fast as it can takes about 150 MiB in this time.
-constexpr std::chrono::milliseconds kCheckEvery{100};
+// A page allocating as fast as it can takes about 75 MiB in this time.
+constexpr std::chrono::milliseconds kCheckEvery{25};
 // The kernel cuts command names to 15 characters.
 constexpr const char* kPageProcessName = "WebKitWebProces";
 
@@ -67,25 +69,73 @@ std::uint64_t ResidentMemory(pid_t pid) {
   return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
 }
 
-PageMemoryWatch::PageMemoryWatch(std::uint64_t stop_at, std::function<void(std::uint64_t held)> too_much)
-    : stop_at_(stop_at), too_much_(std::move(too_much)) {
-  timer_ = Glib::signal_timeout().connect(
-      [this] {
-        Check();
-        return true;
-      },
-      kCheckEvery.count());
+// Called through syscall(): this C library declares the wrappers without C linkage.
+WatchedProcess::WatchedProcess(pid_t pid)
+    : pid_(pid), pidfd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+
+WatchedProcess::~WatchedProcess() {
+  if (pidfd_ >= 0) {
+    close(pidfd_);
+  }
 }
 
-PageMemoryWatch::~PageMemoryWatch() { timer_.disconnect(); }
+WatchedProcess::WatchedProcess(WatchedProcess&& other) noexcept
+    : pid_(other.pid_), pidfd_(std::exchange(other.pidfd_, -1)) {}
 
-void PageMemoryWatch::FindProcesses() { processes_ = OwnPageProcesses(); }
+WatchedProcess& WatchedProcess::operator=(WatchedProcess&& other) noexcept {
+  if (this != &other) {
+    if (pidfd_ >= 0) {
+      close(pidfd_);
+    }
+    pid_ = other.pid_;
+    pidfd_ = std::exchange(other.pidfd_, -1);
+  }
+  return *this;
+}
+
+void WatchedProcess::Kill() const {
+  if (pidfd_ >= 0) {
+    syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
+  }
+}
+
+std::string StoppedForItsMemoryMessage(std::uint64_t held) {
+  std::string message = "Project1: the web page's process used too much memory";
+  if (held > 0) {
+    message += " (" + std::to_string(held >> 20) + " MiB)";
+  }
+  return message + " and was stopped; the next address goes to a new one.\n";
+}
+
+PageMemoryWatch::PageMemoryWatch(std::uint64_t stop_at)
+    : stop_at_(stop_at), thread_([this](const std::stop_token& stop) { Watch(stop); }) {}
+
+void PageMemoryWatch::FindProcesses() {
+  std::vector<WatchedProcess> found;
+  for (const auto pid : OwnPageProcesses()) {
+    found.emplace_back(pid);
+  }
+  const std::scoped_lock lock(mutex_);
+  processes_ = std::move(found);
+}
+
+bool PageMemoryWatch::TakeKilled() { return killed_.exchange(false); }
+
+void PageMemoryWatch::Watch(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  // Nothing wakes it but the end: each wait lasts its full time, or until stop.
+  while (!wake_.wait_for(lock, stop, kCheckEvery, [&stop] { return stop.stop_requested(); })) {
+    Check();
+  }
+}
 
 void PageMemoryWatch::Check() {
-  for (const auto pid : processes_) {
-    if (const auto held = ResidentMemory(pid); held > stop_at_) {
-      processes_.clear();  // told once; the processes are looked for again later
-      too_much_(held);
+  for (auto process = processes_.begin(); process != processes_.end(); ++process) {
+    if (const auto held = ResidentMemory(process->Pid()); held > stop_at_) {
+      killed_ = true;
+      process->Kill();
+      processes_.erase(process);
+      std::cerr << StoppedForItsMemoryMessage(held) << std::flush;
       return;
     }
   }

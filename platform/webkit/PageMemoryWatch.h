@@ -1,14 +1,19 @@
 #pragma once
 // A watch on the memory of this program's page processes. WebKit checks a process's
 // memory on that process's own main thread, which a page's endless script holds, so the
-// program checks from outside as well: often, and cheaply, reading only the processes it
-// found the last time it looked for them.
+// program checks from outside as well, on a thread of its own so that nothing the window
+// does can delay it: often, and cheaply, reading only the processes it found the last time
+// it looked for them. A process over the limit is killed at once.
 
-#include <sigc++/connection.h>
 #include <sys/types.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -19,11 +24,34 @@ namespace platform {
 // Bytes of memory `pid` holds in RAM; 0 once it has ended.
 [[nodiscard]] std::uint64_t ResidentMemory(pid_t pid);
 
+// One page process, held by a pidfd: a signal can reach no other process that later takes
+// its number.
+class WatchedProcess {
+ public:
+  explicit WatchedProcess(pid_t pid);
+  ~WatchedProcess();
+  WatchedProcess(WatchedProcess&& other) noexcept;
+  WatchedProcess& operator=(WatchedProcess&& other) noexcept;
+  WatchedProcess(const WatchedProcess&) = delete;
+  WatchedProcess& operator=(const WatchedProcess&) = delete;
+
+  [[nodiscard]] pid_t Pid() const { return pid_; }
+  void Kill() const;
+
+ private:
+  pid_t pid_;
+  int pidfd_;
+};
+
+// The line for standard error when a page process is stopped for its memory; `held` is
+// what it held, when known (0: not known).
+[[nodiscard]] std::string StoppedForItsMemoryMessage(std::uint64_t held);
+
 class PageMemoryWatch {
  public:
-  // Calls `too_much` with what a page process holds when that is more than `stop_at` bytes.
-  PageMemoryWatch(std::uint64_t stop_at, std::function<void(std::uint64_t held)> too_much);
-  ~PageMemoryWatch();
+  // Kills a page process that holds more than `stop_at` bytes, and says so on standard error.
+  explicit PageMemoryWatch(std::uint64_t stop_at);
+  ~PageMemoryWatch() = default;
   PageMemoryWatch(const PageMemoryWatch&) = delete;
   PageMemoryWatch& operator=(const PageMemoryWatch&) = delete;
   PageMemoryWatch(PageMemoryWatch&&) = delete;
@@ -31,14 +59,19 @@ class PageMemoryWatch {
 
   // Looks again for the page processes; call it when one may have started.
   void FindProcesses();
+  // Whether a process was killed since the last call: WebKit then tells of a crashed one.
+  [[nodiscard]] bool TakeKilled();
 
  private:
+  void Watch(const std::stop_token& stop);
   void Check();
 
-  std::uint64_t stop_at_;
-  std::function<void(std::uint64_t)> too_much_;
-  std::vector<pid_t> processes_;
-  sigc::connection timer_;
+  const std::uint64_t stop_at_;
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::vector<WatchedProcess> processes_;
+  std::atomic<bool> killed_{false};
+  std::jthread thread_;  // last: it starts when all the above is ready and stops first
 };
 
 }  // namespace platform

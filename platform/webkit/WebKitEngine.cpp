@@ -35,14 +35,6 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   return "ended";
 }
 
-void SayStoppedForItsMemory(std::uint64_t held) {
-  std::cerr << "Project1: the web page's process used too much memory";
-  if (held > 0) {
-    std::cerr << " (" << held / kMiB << " MiB)";
-  }
-  std::cerr << " and was stopped; the next address goes to a new one.\n" << std::flush;
-}
-
 }  // namespace
 
 // The web view showing the latest visit, and what it is doing for it. Each visit after the
@@ -73,7 +65,6 @@ struct WebKitEngine::View {
   // The load in progress, if any, will not end by itself.
   void EndLoad();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
-  void StopForItsMemory(std::uint64_t held);
   // A load sent to a process that then ended is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
@@ -92,12 +83,11 @@ struct WebKitEngine::View {
   std::unique_ptr<PageDialogs> dialogs;
   PageMemoryWatch memory_watch;
   std::optional<int> last_progress;
-  std::string address;                  // of the latest visit
-  Load load = Load::Ended;              // of the latest visit
-  bool visited = false;                 // the current view has been sent an address
-  bool sent_again = false;              // the latest visit's request has been sent a second time
-  bool page_shown = false;              // the current page process has shown a page
-  bool stopped_for_its_memory = false;  // the current page process, and said so
+  std::string address;      // of the latest visit
+  Load load = Load::Ended;  // of the latest visit
+  bool visited = false;     // the current view has been sent an address
+  bool sent_again = false;  // the latest visit's request has been sent a second time
+  bool page_shown = false;  // the current page process has shown a page
   sigc::connection send_again;
 };
 
@@ -131,8 +121,7 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
 WebKitEngine::View::View(TWebBrowser_V1& browser)
     : control(browser),
       web_view(views.Take()),
-      memory_watch(PageMemoryStopAt(PageMemoryCeiling(MachineMemory())),
-                   [this](std::uint64_t held) { StopForItsMemory(held); }) {
+      memory_watch(PageMemoryStopAt(PageMemoryCeiling(MachineMemory()))) {
   Listen();
   auto* widget = GTK_WIDGET(web_view.get());
   gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
@@ -179,7 +168,7 @@ void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {
   gtk_container_remove(GTK_CONTAINER(box.gobj()), GTK_WIDGET(web_view.get()));
   web_view = std::move(next);
   page_shown = false;
-  stopped_for_its_memory = false;
+  (void)memory_watch.TakeKilled();  // of a process no longer shown
   load = Load::Ended;
   Listen();
   auto* widget = GTK_WIDGET(web_view.get());
@@ -224,13 +213,6 @@ void WebKitEngine::View::EndLoad() {
   }
 }
 
-void WebKitEngine::View::StopForItsMemory(std::uint64_t held) {
-  stopped_for_its_memory = true;
-  SayStoppedForItsMemory(held);
-  sent_again = true;  // the page itself took the memory
-  webkit_web_view_terminate_web_process(web_view.get());
-}
-
 bool WebKitEngine::View::SendAgainOnce() {
   if (load == Load::Ended || sent_again) {
     return false;
@@ -247,17 +229,19 @@ bool WebKitEngine::View::SendAgainOnce() {
 void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) {
   const bool ended_before_any_page = !page_shown;
   page_shown = false;
-  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-    stopped_for_its_memory = false;
-    EndLoad();  // stopped for its memory, and said so
+  // Killed by the program's watch (which said so), or stopped by WebKit, for its memory:
+  // the page itself took it, so it is not sent again.
+  if (memory_watch.TakeKilled()) {
+    EndLoad();
     return;
   }
   if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
-    if (!std::exchange(stopped_for_its_memory, false)) {
-      SayStoppedForItsMemory(0);  // WebKit stopped it before the program saw it
-    }
+    std::cerr << StoppedForItsMemoryMessage(0) << std::flush;
     EndLoad();
     return;
+  }
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    return;  // the program's own doing
   }
   std::cerr << "Project1: the web page's process " << TerminationCause(reason) << "; ";
   if (SendAgainOnce()) {

@@ -26,6 +26,9 @@ using gtk_test_support::RequireDisplay;
 using gtk_test_support::RunLoopFor;
 using gtk_test_support::RunLoopUntil;
 
+// The request of a visit reaches the server this soon, whatever the page before did.
+constexpr auto kOnTime = 50ms;
+
 class BrowserFixture : public testing::Test {
  protected:
   BrowserFixture();

@@ -17,6 +17,14 @@ namespace {
 
 using testing::HasSubstr;
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
 struct Hog {
   const char* name;
   const char* script;
@@ -58,19 +66,19 @@ TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
   const auto asked_at = std::chrono::steady_clock::now();
   Visit(server.Url("/next"));
   const bool seen = ServerSees("/next", 1, 1s);
+  const auto delay = SeenAfter("/next", asked_at);
   const bool loaded = PageLoads();
   const auto said = testing::internal::GetCapturedStderr();
 
   ASSERT_TRUE(stopped) << "largest page process: " << peak / platform::kMiB << " MiB";
-  EXPECT_LT(peak, platform::PageMemoryCeiling(platform::MachineMemory()));
+  EXPECT_LT(peak, platform::PageMemoryCeiling(platform::MachineMemory()))
+      << "largest page process: " << peak / platform::kMiB << " MiB";
   EXPECT_TRUE(seen);
+  EXPECT_THAT(delay, testing::Optional(testing::Le(kOnTime)));
   EXPECT_TRUE(loaded) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/hog"), 1) << "a page stopped for its memory is not sent again";
-  EXPECT_THAT(said, HasSubstr("used too much memory"));
-  std::cout << "largest page process: " << peak / platform::kMiB << " MiB; next request after "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(server.Requests().back().when - asked_at)
-                   .count()
-            << " ms\n";
+  EXPECT_EQ(Occurrences(said, "used too much memory"), 1) << said;
+  std::cout << "largest page process: " << peak / platform::kMiB << " MiB\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MemoryHogTest, testing::ValuesIn(kHogs),

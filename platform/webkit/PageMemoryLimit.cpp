@@ -6,9 +6,8 @@ namespace platform {
 
 namespace {
 
-// WebKit measures a page process's memory this often, in seconds.
-constexpr double kCheckEvery = 0.1;
-// What a page allocating as fast as it can takes between two checks, and then some.
+// What a page allocating as fast as it can takes between two of the program's checks, and
+// then some.
 constexpr std::uint64_t kFastPageHeadroom = 256 * kMiB;
 // Above the fraction where WebKit already frees what it can; ordinary pages stay below it.
 constexpr double kLowestStopFraction = 0.6;
@@ -35,7 +34,6 @@ MemoryPressureSettingsPtr PageMemorySettings(std::uint64_t ceiling) {
   webkit_memory_pressure_settings_set_memory_limit(settings.get(), limit_mib);
   webkit_memory_pressure_settings_set_kill_threshold(
       settings.get(), static_cast<double>(PageMemoryStopAt(ceiling)) / static_cast<double>(ceiling));
-  webkit_memory_pressure_settings_set_poll_interval(settings.get(), kCheckEvery);
   return settings;
 }
 

@@ -24,8 +24,8 @@ constexpr std::uint64_t kPageMemoryCeilingMax = 1536 * kMiB;
 // Bytes of memory this machine has, or 0 when it cannot be told.
 [[nodiscard]] std::uint64_t MachineMemory();
 
-// The threshold, in bytes of a process's memory, at which WebKit stops it: below the
-// ceiling by what a fast allocating page takes between two of WebKit's checks.
+// The threshold, in bytes of a process's memory, at which a page process is stopped: below
+// the ceiling by what a fast allocating page takes between two checks.
 [[nodiscard]] std::uint64_t PageMemoryStopAt(std::uint64_t ceiling);
 
 struct MemoryPressureSettingsFree {
@@ -35,7 +35,10 @@ struct MemoryPressureSettingsFree {
 };
 using MemoryPressureSettingsPtr = std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsFree>;
 
-// WebKit's memory-pressure settings for the page processes: stop one at the ceiling.
+// WebKit's memory-pressure settings for the page processes: free memory as the ceiling
+// nears, and stop a process at the threshold. WebKit checks at its own pace (its default,
+// seldom: each check reads the process's whole memory map) and on the page's main thread,
+// which an endless script holds; the program's own watch checks often, from outside.
 [[nodiscard]] MemoryPressureSettingsPtr PageMemorySettings(std::uint64_t ceiling);
 
 }  // namespace platform

@@ -93,10 +93,8 @@ WatchedProcess& WatchedProcess::operator=(WatchedProcess&& other) noexcept {
   return *this;
 }
 
-void WatchedProcess::Kill() const {
-  if (pidfd_ >= 0) {
-    syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
-  }
+bool WatchedProcess::Kill() const {
+  return pidfd_ >= 0 && syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0) == 0;
 }
 
 std::string StoppedForItsMemoryMessage(std::uint64_t held) {
@@ -131,11 +129,16 @@ void PageMemoryWatch::Watch(const std::stop_token& stop) {
 
 void PageMemoryWatch::Check() {
   for (auto process = processes_.begin(); process != processes_.end(); ++process) {
+    // The number read may be another process's once the page process has ended; the
+    // signal then reaches nobody, and nothing is said.
     if (const auto held = ResidentMemory(process->Pid()); held > stop_at_) {
-      killed_ = true;
-      process->Kill();
+      killed_ = true;  // before WebKit can tell of the ended process
+      if (process->Kill()) {
+        std::cerr << StoppedForItsMemoryMessage(held) << std::flush;
+      } else {
+        killed_ = false;
+      }
       processes_.erase(process);
-      std::cerr << StoppedForItsMemoryMessage(held) << std::flush;
       return;
     }
   }

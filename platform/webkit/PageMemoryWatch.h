@@ -36,7 +36,8 @@ class WatchedProcess {
   WatchedProcess& operator=(const WatchedProcess&) = delete;
 
   [[nodiscard]] pid_t Pid() const { return pid_; }
-  void Kill() const;
+  // True when the process got the signal.
+  bool Kill() const;
 
  private:
   pid_t pid_;

@@ -42,7 +42,7 @@ TEST(PageMemoryStopAtTest, LeavesHeadroomBelowTheCeilingAndStaysAboveWhatWebKitF
   EXPECT_EQ(PageMemoryStopAt(1536 * kMiB), 1280 * kMiB);
 }
 
-TEST(PageMemorySettingsTest, StopAPageProcessAtTheStopPointAndCheckOftenEnough) {
+TEST(PageMemorySettingsTest, StopAPageProcessAtTheStopPoint) {
   const auto ceiling = 1536 * kMiB;
   const auto settings = platform::PageMemorySettings(ceiling);
 
@@ -51,7 +51,6 @@ TEST(PageMemorySettingsTest, StopAPageProcessAtTheStopPointAndCheckOftenEnough) 
   EXPECT_NEAR(webkit_memory_pressure_settings_get_kill_threshold(settings.get()) * limit, 1280, 1);
   EXPECT_GT(webkit_memory_pressure_settings_get_kill_threshold(settings.get()),
             webkit_memory_pressure_settings_get_strict_threshold(settings.get()));
-  EXPECT_LE(webkit_memory_pressure_settings_get_poll_interval(settings.get()), 0.5);
 }
 
 }  // namespace

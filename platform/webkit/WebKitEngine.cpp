@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
+// At the latest this long after the first visit, the view for the next one starts.
+constexpr std::chrono::milliseconds kPrepareAfterTheFirstVisit{500};
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
@@ -89,6 +91,7 @@ struct WebKitEngine::View {
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
   sigc::connection send_again;
+  sigc::connection prepare_later;
 };
 
 void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
@@ -130,6 +133,7 @@ WebKitEngine::View::View(TWebBrowser_V1& browser)
 }
 
 WebKitEngine::View::~View() {
+  prepare_later.disconnect();
   send_again.disconnect();
   // The widget may outlive us inside its parent for a moment; it must not call back.
   StopListening();
@@ -151,14 +155,26 @@ void WebKitEngine::View::StopListening() {
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
-  if (visited) {
+  const bool first = !visited;
+  if (!first) {
     Show(views.Take());
   }
   visited = true;
   Send();
   memory_watch.FindProcesses();
-  // The request is on its way; the view for the next visit starts meanwhile.
-  views.Prepare();
+  // The request is on its way; the view for the next visit starts meanwhile. At the first
+  // visit the page's own process is starting: the next view waits for the page to show,
+  // or for a while when it does not.
+  if (first) {
+    prepare_later = Glib::signal_timeout().connect(
+        [this] {
+          views.Prepare();
+          return false;
+        },
+        kPrepareAfterTheFirstVisit.count());
+  } else {
+    views.Prepare();
+  }
 }
 
 void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {
@@ -196,6 +212,7 @@ void WebKitEngine::View::Committed() {
   page_shown = true;
   // The page's script runs from now on, in the process that took the load.
   memory_watch.FindProcesses();
+  views.Prepare();
 }
 
 void WebKitEngine::View::Ended() {
@@ -204,6 +221,7 @@ void WebKitEngine::View::Ended() {
   }
   load = Load::Ended;
   Report(kLoadEnded);
+  views.Prepare();
 }
 
 void WebKitEngine::View::EndLoad() {

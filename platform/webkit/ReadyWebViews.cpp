@@ -33,6 +33,7 @@ GObjectPtr<WebKitWebView> ReadyWebViews::Take() {
     return NewView();
   }
   waiting_is_ready_ = false;
+  started_again_ = false;
   g_signal_handlers_disconnect_by_data(waiting_.get(), this);
   return std::exchange(waiting_, nullptr);
 }
@@ -70,7 +71,10 @@ void ReadyWebViews::OnWebProcessTerminated(WebKitWebView* /*view*/,
   views->prepare_again_ = Glib::signal_idle().connect([views] {
     g_signal_handlers_disconnect_by_data(views->waiting_.get(), views);
     views->waiting_.reset();
-    views->Prepare();
+    // Once between two visits: a process that cannot start is not started over and over.
+    if (!std::exchange(views->started_again_, true)) {
+      views->Prepare();
+    }
     return false;
   });
 }

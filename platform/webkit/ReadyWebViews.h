@@ -40,6 +40,7 @@ class ReadyWebViews {
   // A load sent while the empty page still loads may be lost, so the view is handed out
   // only after that.
   bool waiting_is_ready_ = false;
+  bool started_again_ = false;  // since the last view was taken, after its process ended
   sigc::connection prepare_again_;
 };
 

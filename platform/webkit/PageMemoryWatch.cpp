@@ -1,13 +1,17 @@
 #include "platform/webkit/PageMemoryWatch.h"
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -15,8 +19,10 @@ namespace platform {
 
 namespace {
 
-// A page allocating as fast as it can takes about 75 MiB in this time.
-constexpr std::chrono::milliseconds kCheckEvery{25};
+// Faster than any page was seen to take memory (about 3 GiB/s, filling new arrays in a loop).
+constexpr std::uint64_t kFastestGrowthPerSecond = std::uint64_t{4} << 30;
+constexpr std::chrono::milliseconds kSoonestCheck{10};
+constexpr std::chrono::milliseconds kLatestCheck{250};
 // The kernel cuts command names to 15 characters.
 constexpr const char* kPageProcessName = "WebKitWebProces";
 
@@ -58,39 +64,53 @@ std::vector<pid_t> OwnPageProcesses() {
   return found;
 }
 
-std::uint64_t ResidentMemory(pid_t pid) {
-  // statm: total size, then resident size, in pages.
-  std::ifstream file("/proc/" + std::to_string(pid) + "/statm");
-  std::uint64_t size = 0;
-  std::uint64_t resident = 0;
-  if (!(file >> size >> resident)) {
-    return 0;
-  }
-  return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
+std::chrono::milliseconds NextCheckIn(std::uint64_t held, std::uint64_t stop_at) {
+  const auto room = held < stop_at ? stop_at - held : 0;
+  const std::chrono::milliseconds time_to_fill{room * 1000 / kFastestGrowthPerSecond};
+  return std::clamp(time_to_fill, kSoonestCheck, kLatestCheck);
 }
 
-// Called through syscall(): this C library declares the wrappers without C linkage.
+// Called through syscall(): this C library declares the pidfd wrappers without C linkage.
 WatchedProcess::WatchedProcess(pid_t pid)
-    : pid_(pid), pidfd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    : pidfd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))),
+      statm_(open(("/proc/" + std::to_string(pid) + "/statm").c_str(), O_RDONLY | O_CLOEXEC)) {}
 
-WatchedProcess::~WatchedProcess() {
-  if (pidfd_ >= 0) {
-    close(pidfd_);
-  }
-}
+WatchedProcess::~WatchedProcess() { Close(); }
 
 WatchedProcess::WatchedProcess(WatchedProcess&& other) noexcept
-    : pid_(other.pid_), pidfd_(std::exchange(other.pidfd_, -1)) {}
+    : pidfd_(std::exchange(other.pidfd_, -1)), statm_(std::exchange(other.statm_, -1)) {}
 
 WatchedProcess& WatchedProcess::operator=(WatchedProcess&& other) noexcept {
   if (this != &other) {
-    if (pidfd_ >= 0) {
-      close(pidfd_);
-    }
-    pid_ = other.pid_;
+    Close();
     pidfd_ = std::exchange(other.pidfd_, -1);
+    statm_ = std::exchange(other.statm_, -1);
   }
   return *this;
+}
+
+void WatchedProcess::Close() {
+  for (const int descriptor : {pidfd_, statm_}) {
+    if (descriptor >= 0) {
+      close(descriptor);
+    }
+  }
+}
+
+std::uint64_t WatchedProcess::Resident() const {
+  // statm: total size, then resident size, in pages; read afresh from the start each time.
+  if (statm_ < 0) {
+    return 0;
+  }
+  std::array<char, 128> text{};
+  const auto length = pread(statm_, text.data(), text.size() - 1, 0);
+  if (length <= 0) {
+    return 0;  // the process has ended
+  }
+  std::uint64_t size = 0;
+  std::uint64_t resident = 0;
+  std::istringstream(std::string(text.data(), static_cast<std::size_t>(length))) >> size >> resident;
+  return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
 }
 
 bool WatchedProcess::Kill() const {
@@ -121,17 +141,18 @@ bool PageMemoryWatch::TakeKilled() { return killed_.exchange(false); }
 
 void PageMemoryWatch::Watch(const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
+  auto next_check = kLatestCheck;
   // Nothing wakes it but the end: each wait lasts its full time, or until stop.
-  while (!wake_.wait_for(lock, stop, kCheckEvery, [&stop] { return stop.stop_requested(); })) {
-    Check();
+  while (!wake_.wait_for(lock, stop, next_check, [&stop] { return stop.stop_requested(); })) {
+    next_check = Check();
   }
 }
 
-void PageMemoryWatch::Check() {
+std::chrono::milliseconds PageMemoryWatch::Check() {
+  std::uint64_t largest = 0;
   for (auto process = processes_.begin(); process != processes_.end(); ++process) {
-    // The number read may be another process's once the page process has ended; the
-    // signal then reaches nobody, and nothing is said.
-    if (const auto held = ResidentMemory(process->Pid()); held > stop_at_) {
+    const auto held = process->Resident();
+    if (held > stop_at_) {
       killed_ = true;  // before WebKit can tell of the ended process
       if (process->Kill()) {
         std::cerr << StoppedForItsMemoryMessage(held) << std::flush;
@@ -139,9 +160,11 @@ void PageMemoryWatch::Check() {
         killed_ = false;
       }
       processes_.erase(process);
-      return;
+      return kSoonestCheck;
     }
+    largest = std::max(largest, held);
   }
+  return NextCheckIn(largest, stop_at_);
 }
 
 }  // namespace platform

@@ -2,12 +2,14 @@
 // A watch on the memory of this program's page processes. WebKit checks a process's
 // memory on that process's own main thread, which a page's endless script holds, so the
 // program checks from outside as well, on a thread of its own so that nothing the window
-// does can delay it: often, and cheaply, reading only the processes it found the last time
-// it looked for them. A process over the limit is killed at once.
+// does can delay it. A check reads only the processes found the last time they were looked
+// for, and comes the sooner the closer the largest is to the limit: seldom for ordinary
+// pages, often for one that grows. A process over the limit is killed at once.
 
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,11 +23,16 @@ namespace platform {
 // The page processes under this process (WebKit starts them inside the sandbox's processes).
 [[nodiscard]] std::vector<pid_t> OwnPageProcesses();
 
-// Bytes of memory `pid` holds in RAM; 0 once it has ended.
-[[nodiscard]] std::uint64_t ResidentMemory(pid_t pid);
+// How long until the next check when the largest page process holds `held` bytes and is
+// stopped at `stop_at`: no page can grow from there to the limit in that time.
+[[nodiscard]] std::chrono::milliseconds NextCheckIn(std::uint64_t held, std::uint64_t stop_at);
 
-// One page process, held by a pidfd: a signal can reach no other process that later takes
-// its number.
+// The line for standard error when a page process is stopped for its memory; `held` is
+// what it held, when known (0: not known).
+[[nodiscard]] std::string StoppedForItsMemoryMessage(std::uint64_t held);
+
+// One page process, held by a pidfd and its open memory figures: neither reaches another
+// process that later takes its number.
 class WatchedProcess {
  public:
   explicit WatchedProcess(pid_t pid);
@@ -35,18 +42,17 @@ class WatchedProcess {
   WatchedProcess(const WatchedProcess&) = delete;
   WatchedProcess& operator=(const WatchedProcess&) = delete;
 
-  [[nodiscard]] pid_t Pid() const { return pid_; }
+  // Bytes it holds in RAM; 0 once it has ended.
+  [[nodiscard]] std::uint64_t Resident() const;
   // True when the process got the signal.
   bool Kill() const;
 
  private:
-  pid_t pid_;
-  int pidfd_;
-};
+  void Close();
 
-// The line for standard error when a page process is stopped for its memory; `held` is
-// what it held, when known (0: not known).
-[[nodiscard]] std::string StoppedForItsMemoryMessage(std::uint64_t held);
+  int pidfd_;
+  int statm_;
+};
 
 class PageMemoryWatch {
  public:
@@ -65,7 +71,8 @@ class PageMemoryWatch {
 
  private:
   void Watch(const std::stop_token& stop);
-  void Check();
+  // Checks every process; how long until the next check.
+  std::chrono::milliseconds Check();
 
   const std::uint64_t stop_at_;
   std::mutex mutex_;

@@ -1,10 +1,13 @@
-// The memory a page's process may take, and where WebKit is told to stop it.
+// The memory a page's process may take, where it is stopped, and how often it is checked.
 
 #include "platform/webkit/PageMemoryLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+
+#include "platform/webkit/PageMemoryWatch.h"
 
 namespace webkit_tests {
 namespace {
@@ -51,6 +54,31 @@ TEST(PageMemorySettingsTest, StopAPageProcessAtTheStopPoint) {
   EXPECT_NEAR(webkit_memory_pressure_settings_get_kill_threshold(settings.get()) * limit, 1280, 1);
   EXPECT_GT(webkit_memory_pressure_settings_get_kill_threshold(settings.get()),
             webkit_memory_pressure_settings_get_strict_threshold(settings.get()));
+}
+
+struct CheckCase {
+  std::uint64_t held;
+  std::chrono::milliseconds next_check;
+};
+
+// A page that grows at 4 GiB/s cannot pass the stop point before the next check; ordinary
+// pages are checked four times a second, and nothing more often than every 10 ms.
+TEST(NextCheckInTest, ComesSoonerTheCloserTheLargestProcessIsToTheStop) {
+  using namespace std::chrono_literals;
+  const auto stop_at = 1280 * kMiB;
+  const CheckCase cases[] = {
+      {0, 250ms},
+      {200 * kMiB, 250ms},
+      {stop_at - 1024 * kMiB, 250ms},
+      {stop_at - 512 * kMiB, 125ms},
+      {stop_at - 256 * kMiB, 62ms},
+      {stop_at - 20 * kMiB, 10ms},
+      {stop_at, 10ms},
+      {stop_at + kMiB, 10ms},
+  };
+  for (const auto& [held, next_check] : cases) {
+    EXPECT_EQ(platform::NextCheckIn(held, stop_at), next_check) << held / kMiB << " MiB";
+  }
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
-// At the latest this long after the first visit, the view for the next one starts.
-constexpr std::chrono::milliseconds kPrepareAfterTheFirstVisit{500};
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
@@ -91,7 +89,6 @@ struct WebKitEngine::View {
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
   sigc::connection send_again;
-  sigc::connection prepare_later;
 };
 
 void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
@@ -133,7 +130,6 @@ WebKitEngine::View::View(TWebBrowser_V1& browser)
 }
 
 WebKitEngine::View::~View() {
-  prepare_later.disconnect();
   send_again.disconnect();
   // The widget may outlive us inside its parent for a moment; it must not call back.
   StopListening();
@@ -155,26 +151,14 @@ void WebKitEngine::View::StopListening() {
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
-  const bool first = !visited;
-  if (!first) {
+  if (visited) {
     Show(views.Take());
   }
   visited = true;
   Send();
   memory_watch.FindProcesses();
-  // The request is on its way; the view for the next visit starts meanwhile. At the first
-  // visit the page's own process is starting: the next view waits for the page to show,
-  // or for a while when it does not.
-  if (first) {
-    prepare_later = Glib::signal_timeout().connect(
-        [this] {
-          views.Prepare();
-          return false;
-        },
-        kPrepareAfterTheFirstVisit.count());
-  } else {
-    views.Prepare();
-  }
+  // The request is on its way; the view for the next visit starts meanwhile.
+  views.Prepare();
 }
 
 void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {

@@ -45,7 +45,7 @@ class WatchedProcess {
   // Bytes it holds in RAM; 0 once it has ended.
   [[nodiscard]] std::uint64_t Resident() const;
   // True when the process got the signal.
-  bool Kill() const;
+  [[nodiscard]] bool Kill() const;
 
  private:
   void Close();

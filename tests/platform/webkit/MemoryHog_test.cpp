@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <map>
-#include <ranges>
+#include <vector>
 
 #include "BrowserFixture.h"
 #include "ProcessTree.h"
@@ -33,7 +33,7 @@ struct Hog {
 void PrintTo(const Hog& hog, std::ostream* out) { *out << hog.name; }
 
 // Each keeps 8 MiB arrays it has written to, so the memory is really taken.
-const Hog kHogs[] = {
+const std::vector<Hog> kHogs = {
     {"in_one_loop", "const kept = []; for (;;) kept.push(new Float64Array(1 << 20).fill(1));"},
     {"on_a_timer",
      "const kept = []; setInterval(() => { for (let i = 0; i < 8; i++) kept.push(new Float64Array(1 << "
@@ -60,7 +60,10 @@ TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
     });
   };
   const bool stopped = RunLoopUntil(hog_stopped, 20s);
-  const auto peak = std::ranges::max(most_held | std::views::values);
+  std::uint64_t peak = 0;
+  for (const auto& [pid, held] : most_held) {
+    peak = std::max(peak, held);
+  }
 
   progress.clear();
   const auto asked_at = std::chrono::steady_clock::now();

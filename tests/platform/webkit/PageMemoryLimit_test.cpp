@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/webkit/PageMemoryWatch.h"
 
@@ -24,7 +25,7 @@ struct CeilingCase {
 };
 
 TEST(PageMemoryCeilingTest, IsTheSmallerOfOneAndAHalfGibAndAQuarterOfTheMachine) {
-  const CeilingCase cases[] = {
+  const std::vector<CeilingCase> cases = {
       {64 * kGiB, 1536 * kMiB}, {24 * kGiB, 1536 * kMiB},
       {6 * kGiB, 1536 * kMiB},  {6 * kGiB - 4, 1536 * kMiB - 1},
       {4 * kGiB, 1 * kGiB},     {2 * kGiB, 512 * kMiB},
@@ -66,7 +67,7 @@ struct CheckCase {
 TEST(NextCheckInTest, ComesSoonerTheCloserTheLargestProcessIsToTheStop) {
   using namespace std::chrono_literals;
   const auto stop_at = 1280 * kMiB;
-  const CheckCase cases[] = {
+  const std::vector<CheckCase> cases = {
       {0, 250ms},
       {200 * kMiB, 250ms},
       {stop_at - 1024 * kMiB, 250ms},

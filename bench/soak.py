@@ -139,7 +139,7 @@ def summarise(session, minutes, kinds, run, memory, stalls, ending):
         ("drift at the last step", _last_drift(program_drift, server_drift)),
         ("stalls (no step 6 s past due)", str(len(stalls)) + (f": {stalls}" if stalls else "")),
         ("end box shown, exit code", f"{box_shown}, {exit_code}"),
-        ("stuck page processes replaced", str(output.count("kept its process busy"))),
+        ("page processes stopped for their memory", str(output.count("used too much memory"))),
         ("page process crashes", str(output.count("crashed"))),
         ("stray requests (pop-ups)", str(len(session.server.stray_requests()))),
         ("largest sample", _largest(memory)),

@@ -20,6 +20,8 @@ BEACON = "<script>window.onload = () => {{ new Image().src = '/loaded/{n}'; }};<
 VARIED_KINDS = ["plain", "script", "images", "dom"]
 # Kinds that fail or misbehave, for the long walk; "refused" is an address nobody listens on.
 HARD_KINDS = ["slow", "slower", "missing", "broken", "refused", "endless", "alert-loop", "window-open", "download"]
+# Kinds that hold their page process, for the hostile walk.
+HOSTILE_KINDS = ["alert-loop", "confirm-loop", "busy-loop", "memory-hog", "window-open", "download", "endless"]
 
 SLOW_SECONDS = 3  # answered before the page's 5 s are up
 SLOWER_SECONDS = 8  # answered after the program has moved on
@@ -67,7 +69,9 @@ def _body(n, kind):
         return _page(n, f"drzewo {n}", f"<table>{rows}</table>")
     if kind in ("slow", "slower"):
         return _page(n, f"wolna {n}", f"<p>Wolna strona {n}</p>")
-    if kind in ("alert-loop", "window-open"):
+    if kind == "confirm-loop":
+        return _page(n, f"pytania {n}", "<script>for (;;) { confirm('Na pewno?'); prompt('Imię?'); }</script>")
+    if "/" + kind in HOSTILE_PAGES:
         return HOSTILE_PAGES["/" + kind]
     return None
 

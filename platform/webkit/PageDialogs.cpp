@@ -4,9 +4,6 @@ namespace platform {
 
 namespace {
 
-// A page that raised a dialog this recently is raising them in a loop.
-constexpr std::chrono::milliseconds kRaisedInALoop{250};
-
 void Answer(WebKitScriptDialog* dialog) {
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
@@ -30,16 +27,9 @@ PageDialogs::PageDialogs(WebKitWebView* view) : view_(view) {
 PageDialogs::~PageDialogs() { g_signal_handlers_disconnect_by_data(view_, this); }
 
 gboolean PageDialogs::OnScriptDialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog,
-                                     PageDialogs* dialogs) {
-  dialogs->last_raised_ = Clock::now();
+                                     PageDialogs* /*dialogs*/) {
   Answer(dialog);
   return TRUE;  // answered: WebKit shows nothing
 }
-
-bool PageDialogs::RaisedInALoop() const {
-  return last_raised_ && Clock::now() - *last_raised_ < kRaisedInALoop;
-}
-
-void PageDialogs::Forget() { last_raised_.reset(); }
 
 }  // namespace platform

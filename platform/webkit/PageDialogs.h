@@ -1,13 +1,9 @@
 #pragma once
 // The dialogs a page's script raises (alert, confirm, prompt, leaving the page). Nobody
 // watches an unattended walk, so each is answered at once: alert OK, confirm cancel,
-// prompt cancel with no text, leaving the page leave. A page that raises them in a loop
-// keeps its process from taking the next load; the time of the latest one tells so.
+// prompt cancel with no text, leaving the page leave.
 
 #include <webkit2/webkit2.h>
-
-#include <chrono>
-#include <optional>
 
 namespace platform {
 
@@ -22,17 +18,10 @@ class PageDialogs {
   PageDialogs(PageDialogs&&) = delete;
   PageDialogs& operator=(PageDialogs&&) = delete;
 
-  // True when the page raised a dialog so recently that it is raising them in a loop.
-  [[nodiscard]] bool RaisedInALoop() const;
-  // A new process holds no page that could raise them.
-  void Forget();
-
  private:
-  using Clock = std::chrono::steady_clock;
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, PageDialogs* dialogs);
 
   WebKitWebView* view_;
-  std::optional<Clock::time_point> last_raised_;
 };
 
 }  // namespace platform

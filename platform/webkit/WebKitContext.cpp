@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/webkit/PageMemoryLimit.h"
+#include "platform/webkit/PrivateFolders.h"
 #include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
@@ -16,8 +18,17 @@ std::string UserFolder(const char* base) {
   return folder;
 }
 
+// A context whose page processes are stopped before they take more than the ceiling.
+GObjectPtr<WebKitWebContext> NewContext(WebKitWebsiteDataManager* manager) {
+  const auto memory_settings = PageMemorySettings(PageMemoryCeiling(MachineMemory()));
+  return GObjectPtr<WebKitWebContext>(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                      "memory-pressure-settings", memory_settings.get(), nullptr)));
+}
+
 GObjectPtr<WebKitWebsiteDataManager> PersistentDataManager(const WebKitFolders& folders) {
-  g_mkdir_with_parents(folders.data.c_str(), 0700);
+  MakePrivateFolder(folders.data);
+  MakePrivateFolder(folders.cache);
   return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
       "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr));
 }
@@ -43,7 +54,7 @@ WebKitFolders UserWebKitFolders() {
 WebKitContext::WebKitContext(std::optional<std::string> sandbox_problem)
     : sandbox_problem_(std::move(sandbox_problem)) {
   const auto folders = UserWebKitFolders();
-  context_.reset(webkit_web_context_new_with_website_data_manager(PersistentDataManager(folders).get()));
+  context_ = NewContext(PersistentDataManager(folders).get());
   // The pages are arbitrary and nobody watches them: they run sandboxed. This must come
   // before WebKit starts any process of its own.
   webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
@@ -54,7 +65,11 @@ WebKitContext::WebKitContext(std::optional<std::string> sandbox_problem)
   }
   // Each visit is to reach the network as a first visit would, so nothing is cached.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  KeepCookies(context_.get(), folders);
+  {
+    // The network process writes the site data; it keeps the mask it starts with.
+    const PrivateFilesScope private_files;
+    KeepCookies(context_.get(), folders);
+  }
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(RefuseDownload), nullptr);
 }
 

@@ -11,8 +11,10 @@
 #include "platform/webkit/LocalPages.h"
 #include "platform/webkit/NoSandboxPage.h"
 #include "platform/webkit/PageDialogs.h"
+#include "platform/webkit/PageMemoryLimit.h"
+#include "platform/webkit/PageMemoryWatch.h"
+#include "platform/webkit/ReadyWebViews.h"
 #include "platform/webkit/WebKitContext.h"
-#include "platform/webkit/WebKitPolicies.h"
 #include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
@@ -21,23 +23,9 @@ namespace {
 
 constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-// A page process that has not begun the next load by then is held by the page's script.
-constexpr milliseconds kStuckAfter{200};
 // A visit asked for while the page process starts waits for the start at most this long.
-constexpr milliseconds kStartAtMost{3000};
+constexpr std::chrono::milliseconds kStartAtMost{3000};
 constexpr const char* kBlankPage = "about:blank";
-
-GObjectPtr<WebKitWebView> NewWebView(WebKitWebContext* context) {
-  auto* widget = webkit_web_view_new_with_context(context);
-  GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
-  // Software rendering: it works everywhere, with or without a GPU or a compositor.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view.get()),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  return view;
-}
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
@@ -53,7 +41,10 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
 
 }  // namespace
 
-// The web view and what it is doing for the latest visit.
+// The web view showing the latest visit, and what it is doing for it. The first view starts
+// its page process at creation, while the program is still starting. Each visit after the
+// first goes to a view whose process is already running and idle, and the previous view's
+// process is stopped, whatever its page was doing: no page can hold up the next one.
 struct WebKitEngine::View {
   // Sent: the request is on its way, and what ends meanwhile is the load it replaces.
   enum class Load { Sent, Started, Ended };
@@ -66,23 +57,25 @@ struct WebKitEngine::View {
   View& operator=(View&&) = delete;
 
   // WebKit starts a page process at the first load; a blank load at creation starts it
-  // while the program is still starting. Nothing of that load reaches the control, and a
-  // visit asked for meanwhile is sent once it has ended.
+  // early. Nothing of that load reaches the control, and a visit asked for meanwhile is
+  // sent once it has ended.
   void StartPageProcess();
   void StartEnded();
   void ProcessEndedAtStart(WebKitWebProcessTerminationReason reason);
   void Visit(const std::string& next_address);
+  // Shows `next` in place of the current view, whose process is stopped.
+  void Show(GObjectPtr<WebKitWebView> next);
+  void Listen();
+  void StopListening();
   void Send();
   // Hands a progress to the control once per change.
   void Report(int progress);
   void Started();
+  void Committed();
   void Ended();
+  // The load in progress, if any, will not end by itself.
+  void EndLoad();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
-  // A page whose script never yields (alert() in a loop, an endless loop) keeps its process
-  // from starting the next load: such a process is replaced and the request sent again.
-  [[nodiscard]] bool AsksForDialogsInALoop() const;
-  void WatchForStuckProcess();
-  void ReplaceStuckProcess();
   // A load sent to a process that then ended is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
@@ -95,17 +88,19 @@ struct WebKitEngine::View {
 
   TWebBrowser_V1& control;
   WebKitContext context;
+  ReadyWebViews views{context.Get()};
   Gtk::Box box;
   GObjectPtr<WebKitWebView> web_view;
-  PageDialogs dialogs;
+  std::unique_ptr<PageDialogs> dialogs;
+  PageMemoryWatch memory_watch;
   std::optional<int> last_progress;
   std::string address;      // of the latest visit
   Load load = Load::Ended;  // of the latest visit
+  bool visited = false;     // the current view has been sent an address
   bool sent_again = false;  // the latest visit's request has been sent a second time
   bool page_shown = false;  // the current page process has shown a page
-  bool starting = false;    // the blank load that starts the page process is under way
+  bool starting = false;    // the blank load that starts the first page process is under way
   sigc::connection start_watch;
-  sigc::connection stuck_watch;
   sigc::connection send_again;
 };
 
@@ -123,7 +118,7 @@ void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEv
   } else if (event == WEBKIT_LOAD_STARTED) {
     view->Started();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
-    view->page_shown = true;
+    view->Committed();
   } else if (event == WEBKIT_LOAD_FINISHED) {
     view->Ended();
   }
@@ -150,13 +145,9 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
 WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem)
     : control(browser),
       context(std::move(sandbox_problem)),
-      web_view(NewWebView(context.Get())),
-      dialogs(web_view.get()) {
-  AnswerPagesAtOnce(web_view.get());
-  g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
-  g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
-  g_signal_connect(web_view.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
-  g_signal_connect(web_view.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+      web_view(views.Take()),
+      memory_watch(PageMemoryStopAt(PageMemoryCeiling(MachineMemory()))) {
+  Listen();
   auto* widget = GTK_WIDGET(web_view.get());
   gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
@@ -168,9 +159,21 @@ WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> san
 
 WebKitEngine::View::~View() {
   start_watch.disconnect();
-  stuck_watch.disconnect();
   send_again.disconnect();
   // The widget may outlive us inside its parent for a moment; it must not call back.
+  StopListening();
+}
+
+void WebKitEngine::View::Listen() {
+  g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
+  g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(web_view.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(web_view.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  dialogs = std::make_unique<PageDialogs>(web_view.get());
+}
+
+void WebKitEngine::View::StopListening() {
+  dialogs.reset();
   g_signal_handlers_disconnect_by_data(web_view.get(), this);
 }
 
@@ -190,6 +193,8 @@ void WebKitEngine::View::StartEnded() {
   start_watch.disconnect();
   if (load == Load::Sent) {
     Send();  // the visit that waited
+    memory_watch.FindProcesses();
+    views.Prepare();
   }
 }
 
@@ -203,35 +208,39 @@ void WebKitEngine::View::ProcessEndedAtStart(WebKitWebProcessTerminationReason r
 void WebKitEngine::View::Visit(const std::string& next_address) {
   address = next_address;
   sent_again = false;
-  if (starting) {
-    load = Load::Sent;  // sent when the page process has started
-    return;
+  if (visited) {
+    Show(views.Take());
   }
-  if (AsksForDialogsInALoop()) {
-    ReplaceStuckProcess();
+  visited = true;
+  if (starting) {
+    load = Load::Sent;  // sent, and the next view started, when the page process has started
     return;
   }
   Send();
-  WatchForStuckProcess();
+  memory_watch.FindProcesses();
+  // The request is on its way; the view for the next visit starts meanwhile.
+  views.Prepare();
 }
 
-bool WebKitEngine::View::AsksForDialogsInALoop() const { return page_shown && dialogs.RaisedInALoop(); }
-
-void WebKitEngine::View::WatchForStuckProcess() {
-  // Before the first page there is no page script that could hold the process.
-  if (page_shown) {
-    stuck_watch = Glib::signal_timeout().connect(
-        [this] {
-          ReplaceStuckProcess();
-          return false;
-        },
-        kStuckAfter.count());
-  }
+void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {
+  StopListening();
+  start_watch.disconnect();
+  starting = false;
+  send_again.disconnect();
+  webkit_web_view_terminate_web_process(web_view.get());
+  gtk_container_remove(GTK_CONTAINER(box.gobj()), GTK_WIDGET(web_view.get()));
+  web_view = std::move(next);
+  page_shown = false;
+  (void)memory_watch.TakeKilled();  // of a process no longer shown
+  load = Load::Ended;
+  Listen();
+  auto* widget = GTK_WIDGET(web_view.get());
+  gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
+  gtk_widget_show(widget);
 }
 
 void WebKitEngine::View::Send() {
   load = Load::Sent;
-  stuck_watch.disconnect();
   GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
   webkit_web_view_load_request(web_view.get(), request.get());
 }
@@ -244,9 +253,13 @@ void WebKitEngine::View::Report(int progress) {
   control.ProgressChanged(progress, kProgressMax);
 }
 
-void WebKitEngine::View::Started() {
-  load = Load::Started;
-  stuck_watch.disconnect();
+void WebKitEngine::View::Started() { load = Load::Started; }
+
+void WebKitEngine::View::Committed() {
+  page_shown = true;
+  // The page's script runs from now on, in the process that took the load.
+  memory_watch.FindProcesses();
+  views.Prepare();
 }
 
 void WebKitEngine::View::Ended() {
@@ -255,16 +268,14 @@ void WebKitEngine::View::Ended() {
   }
   load = Load::Ended;
   Report(kLoadEnded);
+  views.Prepare();
 }
 
-void WebKitEngine::View::ReplaceStuckProcess() {
-  std::cerr << "Project1: the page before " << address
-            << " kept its process busy; the process was stopped and the address sent to a new one.\n"
-            << std::flush;
-  sent_again = true;  // once per visit
-  dialogs.Forget();
-  webkit_web_view_terminate_web_process(web_view.get());
-  Send();
+void WebKitEngine::View::EndLoad() {
+  if (load != Load::Ended) {
+    load = Load::Ended;
+    Report(kLoadEnded);
+  }
 }
 
 bool WebKitEngine::View::SendAgainOnce() {
@@ -281,19 +292,28 @@ bool WebKitEngine::View::SendAgainOnce() {
 }
 
 void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) {
-  stuck_watch.disconnect();
   const bool ended_before_any_page = !page_shown;
   page_shown = false;
+  // Killed by the program's watch (which said so), or stopped by WebKit, for its memory:
+  // the page itself took it, so it is not sent again.
+  if (memory_watch.TakeKilled()) {
+    EndLoad();
+    return;
+  }
+  if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
+    std::cerr << StoppedForItsMemoryMessage(0) << std::flush;
+    EndLoad();
+    return;
+  }
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-    return;  // we stopped it, said why, and sent the request again
+    return;  // the program's own doing
   }
   std::cerr << "Project1: the web page's process " << TerminationCause(reason) << "; ";
   if (SendAgainOnce()) {
     std::cerr << address << " is sent to a new one.\n";
   } else {
     std::cerr << "the next address goes to a new one.\n";
-    load = Load::Ended;
-    Report(kLoadEnded);
+    EndLoad();
   }
   if (ended_before_any_page && reason == WEBKIT_WEB_PROCESS_CRASHED) {
     std::cerr << "Project1: it ended before showing any page, as it does when the sandbox cannot start.\n"

@@ -5,9 +5,20 @@ import unittest
 from harness.case import ProgramTestCase
 from harness.pages import DOWNLOAD_NAME, DOWNLOAD_PATH, ENDLESS_PATH
 
-PAGES = ["/strona/start", "/alert-loop", "/window-open", DOWNLOAD_PATH, ENDLESS_PATH, "/strona/koniec"]
+PAGES = [
+    "/strona/start",
+    "/alert-loop",
+    "/memory-hog",
+    "/busy-loop",
+    "/window-open",
+    DOWNLOAD_PATH,
+    ENDLESS_PATH,
+    "/strona/koniec",
+]
 FAST_WAIT = 5.0
-TOLERANCE = 0.5
+# Each request reaches the server within 50 ms of its step, whatever the page before did,
+# and the steps themselves keep within a few ms of 5 s.
+TOLERANCE = 0.1
 
 
 class HostilePagesTest(ProgramTestCase):
@@ -25,6 +36,8 @@ class HostilePagesTest(ProgramTestCase):
         for page, following in zip(requests[1:], requests[2:]):
             self.assert_within(following.time - page.time, FAST_WAIT, TOLERANCE, f"wait after {page.path}")
         self.assertEqual([r.path for r in requests], PAGES, "pages in order, no pop-up opened")
+
+        self.assertEqual(self.program.output().count("used too much memory"), 1, self.note())
 
         self.request_close()
         self.assert_exits_with(0)

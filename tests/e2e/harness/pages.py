@@ -16,6 +16,13 @@ HOSTILE_PAGES = {
     "/alert-loop": (
         "<!doctype html><html><body><script>for (;;) alert('Zamknij mnie');</script></body></html>"
     ),
+    "/busy-loop": "<!doctype html><html><body><script>for (;;) {}</script></body></html>",
+    # Keeps 8 MiB arrays it has written to, without end.
+    "/memory-hog": (
+        "<!doctype html><html><body><script>"
+        "const kept = []; for (;;) kept.push(new Float64Array(1 << 20).fill(1));"
+        "</script></body></html>"
+    ),
     "/window-open": (
         "<!doctype html><html><body><script>"
         "window.open('/popup-target', '_blank');"

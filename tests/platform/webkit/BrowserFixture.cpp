@@ -27,6 +27,16 @@ bool BrowserFixture::ServerSees(const std::string& path, int times, std::chrono:
   return RunLoopUntil([&] { return server.CountOf(path) >= times; }, limit);
 }
 
+std::optional<std::chrono::milliseconds> BrowserFixture::SeenAfter(
+    const std::string& path, std::chrono::steady_clock::time_point since) const {
+  for (const auto& request : server.Requests()) {
+    if (request.path == path && request.when >= since) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(request.when - since);
+    }
+  }
+  return std::nullopt;
+}
+
 bool BrowserFixture::LoadEnds(std::chrono::milliseconds limit) {
   return RunLoopUntil([&] { return !progress.empty() && progress.back() == -1; }, limit);
 }

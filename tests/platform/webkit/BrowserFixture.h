@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ using gtk_test_support::RequireDisplay;
 using gtk_test_support::RunLoopFor;
 using gtk_test_support::RunLoopUntil;
 
+// The request of a visit reaches the server this soon, whatever the page before did.
+constexpr auto kOnTime = 50ms;
+
 class BrowserFixture : public testing::Test {
  protected:
   BrowserFixture();
@@ -33,6 +37,9 @@ class BrowserFixture : public testing::Test {
   // Navigates and expects the engine to accept the address.
   void Visit(const std::string& address);
   [[nodiscard]] bool ServerSees(const std::string& path, int times = 1, std::chrono::milliseconds limit = 3s);
+  // How long after `since` the server first saw `path`; nothing when it has not.
+  [[nodiscard]] std::optional<std::chrono::milliseconds> SeenAfter(
+      const std::string& path, std::chrono::steady_clock::time_point since) const;
   // The latest progress reported is -1: a load has ended.
   [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
   // The progress reported ends with 100 and then -1: a page has loaded whole.

@@ -67,12 +67,16 @@ TEST_P(HostilePageTest, DoesNotHoldUpTheNextVisit) {
   server.Put("/next", Page::Html("next"));
   Visit(server.Url("/hostile"));
   ASSERT_TRUE(ServerSees("/hostile"));
-  RunLoopFor(200ms);  // the page does its worst
+  // The page does its worst; at the walk's pace the next visit comes 5 s later, and the
+  // view that takes it has long started its process.
+  RunLoopFor(1s);
 
   progress.clear();
+  const auto asked_at = std::chrono::steady_clock::now();
   Visit(server.Url("/next"));
 
   EXPECT_TRUE(ServerSees("/next", 1, 1s));
+  EXPECT_THAT(SeenAfter("/next", asked_at), testing::Optional(testing::Le(kOnTime)));
   EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
   EXPECT_EQ(std::ranges::count(progress, -1), 1) << "the end of the hostile page's load was reported too";
   EXPECT_EQ(server.CountOf("/pop-up"), 0);
@@ -156,17 +160,24 @@ TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
   ASSERT_TRUE(RunLoopUntil(killed_ones_gone, 2s));
   RunLoopFor(GetParam());
   progress.clear();
+  const auto asked_at = std::chrono::steady_clock::now();
   Visit(server.Url("/next"));
   const bool seen = ServerSees("/next");
+  const auto delay = SeenAfter("/next", asked_at);
   const bool ended = PageLoads();
   const auto said = testing::internal::GetCapturedStderr();
 
   EXPECT_TRUE(seen);
   EXPECT_TRUE(ended);
-  EXPECT_THAT(said, HasSubstr("the web page's process crashed"));
+  // Every page process was killed, the waiting one's too: only given the time to start
+  // another can the next visit be on time, and only then has the crash been noticed.
+  if (GetParam() > 0ms) {
+    EXPECT_THAT(delay, testing::Optional(testing::Le(kOnTime)));
+    EXPECT_THAT(said, HasSubstr("the web page's process crashed"));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(NextVisit, CrashedPageProcessTest, testing::Values(0ms, 300ms),
+INSTANTIATE_TEST_SUITE_P(NextVisit, CrashedPageProcessTest, testing::Values(0ms, 1000ms),
                          [](const auto& info) {
                            return "after_" + std::to_string(info.param.count()) + "ms";
                          });

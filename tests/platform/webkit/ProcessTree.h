@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace webkit_tests {
 
 // Descendants of this process whose command name starts with `name`.
 [[nodiscard]] std::vector<pid_t> DescendantsNamed(const std::string& name);
+
+// Bytes of memory `pid` holds (VmRSS); 0 once it has ended.
+[[nodiscard]] std::uint64_t ResidentBytes(pid_t pid);
 
 // The command names from `pid`'s parent up to, not including, this process.
 [[nodiscard]] std::vector<std::string> AncestorNames(pid_t pid);

@@ -180,6 +180,9 @@ void WebKitEngine::View::StopListening() {
 void WebKitEngine::View::StartPageProcess() {
   starting = true;
   webkit_web_view_load_uri(web_view.get(), kBlankPage);
+  // The view for the visit after the first starts beside it, so that a speed-up right
+  // after the first page finds it ready.
+  views.Prepare();
   start_watch = Glib::signal_timeout().connect(
       [this] {
         StartEnded();
@@ -194,7 +197,6 @@ void WebKitEngine::View::StartEnded() {
   if (load == Load::Sent) {
     Send();  // the visit that waited
     memory_watch.FindProcesses();
-    views.Prepare();
   }
 }
 
@@ -213,7 +215,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
   }
   visited = true;
   if (starting) {
-    load = Load::Sent;  // sent, and the next view started, when the page process has started
+    load = Load::Sent;  // sent when the page process has started
     return;
   }
   Send();

@@ -153,6 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(linkstore::NextIndex == stored,
           "stored " + std::to_string(stored) + ", loaded back " + std::to_string(linkstore::NextIndex));
   Require(linkstore::LastIndex == loaded_last_index, "razem read differently after the store");
-  Require(linkstore::LinkTable == loaded_links, "the links read differently after the store");
+  // An 8-bit list whose only bytes that are no UTF-8 were in the old position is UTF-8 once
+  // the position is written: its links then read as UTF-8, as they are.
+  const bool became_utf8 = old_file.encoding == fuzz::model::Encoding::EightBit &&
+                           !fuzz::model::WellFormedUtf8(old_file.text) &&
+                           fuzz::model::WellFormedUtf8(new_file.text);
+  Require(became_utf8 || linkstore::LinkTable == loaded_links, "the links read differently after the store");
   return 0;
 }

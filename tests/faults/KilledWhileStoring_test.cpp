@@ -91,6 +91,17 @@ struct KillCounts {
   int torn = 0;                     // lists that were no whole version
   int copies_left = 0;              // partial copies beside the list
   std::string first_torn;
+
+  void Add(const KillCounts& more) {
+    for (const auto& [value, count] : more.seen) {
+      seen[value] += count;
+    }
+    if (torn == 0) {
+      first_torn = more.first_torn;
+    }
+    torn += more.torn;
+    copies_left += more.copies_left;
+  }
 };
 
 // Kills a writer storing round and round, kills times, each after a random delay; after
@@ -157,8 +168,16 @@ TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
   program.WriteList(original);
   const auto versions = Versions(original);
 
-  const int kills = Kills();
-  const KillCounts counts = KillWhileStoring(program, versions, {}, kills);
+  // Few kills land between the naming of the copy and the rename (about 1 in 40 here, fewer
+  // on a busy machine); more rounds are run until one has, so that the test shows the
+  // window was hit.
+  constexpr int kMostRounds = 5;
+  int kills = 0;
+  KillCounts counts;
+  for (int round = 0; round < kMostRounds && (round == 0 || counts.copies_left == 0); ++round) {
+    counts.Add(KillWhileStoring(program, versions, {}, Kills()));
+    kills += Kills();
+  }
   std::cout << "replace: " << Summary(counts, kills) << "\n";
   EXPECT_EQ(counts.torn, 0) << counts.first_torn;
   EXPECT_GE(counts.seen.size(), 3U) << "the kills should land after different stores";

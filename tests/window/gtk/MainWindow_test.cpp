@@ -30,6 +30,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedRandom.h"
 #include "window/Unit1.h"
+#include "window/gtk/DesktopAt144Dpi.h"
 
 namespace platform {
 // Readable failures for the places compared below.
@@ -201,21 +202,6 @@ TEST_F(LongListWindowTest, TheMemoKeepsItsSizeWhateverItHolds) {
   EXPECT_EQ(TRect(0, 0, Window().get_allocated_width(), Window().get_allocated_height()),
             TRect(0, 0, 864, 520));
 }
-
-// The desktop's text scaling at 144 dpi, set before the window is made.
-class DesktopAt144Dpi {
- public:
-  DesktopAt144Dpi() : settings_(Gtk::Settings::get_default()), before_(settings_->property_gtk_xft_dpi()) {
-    settings_->property_gtk_xft_dpi() = 144 * 1024;
-  }
-  ~DesktopAt144Dpi() { settings_->property_gtk_xft_dpi() = before_; }
-  DesktopAt144Dpi(const DesktopAt144Dpi&) = delete;
-  DesktopAt144Dpi& operator=(const DesktopAt144Dpi&) = delete;
-
- private:
-  Glib::RefPtr<Gtk::Settings> settings_;
-  int before_;
-};
 
 class ScaledWindowTest : public DesktopAt144Dpi, public MainWindowTest {};
 

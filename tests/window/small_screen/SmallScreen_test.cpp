@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "gtk_support/GtkTestSupport.h"
+#include "window/gtk/DesktopAt144Dpi.h"
 #include "window/gtk/OpenWindow.h"
 
 namespace window_small_screen_tests {
@@ -13,6 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::TRect;
+using window_gtk_tests::DesktopAt144Dpi;
 using window_gtk_tests::OpenWindowTest;
 
 // Where the main window lies on the screen: its client area's corner and size.
@@ -39,21 +41,6 @@ TEST_F(OpenWindowTest, AWindowLargerThanTheScreenOpensWhollyOnIt) {
   EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Panel1")), (TRect{0, 0, 792, 33}));
   EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Button1")), (TRect{616, 8, 107, 17}));
 }
-
-// The desktop's text scaling at 144 dpi, set before the window is made.
-class DesktopAt144Dpi {
- public:
-  DesktopAt144Dpi() : settings_(Gtk::Settings::get_default()), before_(settings_->property_gtk_xft_dpi()) {
-    settings_->property_gtk_xft_dpi() = 144 * 1024;
-  }
-  ~DesktopAt144Dpi() { settings_->property_gtk_xft_dpi() = before_; }
-  DesktopAt144Dpi(const DesktopAt144Dpi&) = delete;
-  DesktopAt144Dpi& operator=(const DesktopAt144Dpi&) = delete;
-
- private:
-  Glib::RefPtr<Gtk::Settings> settings_;
-  int before_;
-};
 
 class ScaledOnSmallScreenTest : public DesktopAt144Dpi, public OpenWindowTest {};
 

@@ -31,6 +31,7 @@
 #include "support/ScriptedRandom.h"
 #include "window/Unit1.h"
 #include "window/gtk/DesktopAt144Dpi.h"
+#include "window/gtk/OpenWindow.h"
 
 namespace platform {
 // Readable failures for the places compared below.
@@ -60,44 +61,9 @@ struct Expected {
   TRect place;  // relative to the widget it sits in
 };
 
-class MainWindowTest : public ::testing::Test, protected testing_support::LinkListFile {
+class MainWindowTest : public OpenWindowTest {
  protected:
-  // A list of "/first", "/second", "/third" and then `extraLinks` long addresses.
-  explicit MainWindowTest(int extraLinks = 0) {
-    std::ofstream list(linkstore::LinkListPath(), std::ios::binary);
-    list << "[info]\nrazem=" << 2 + extraLinks << "\nostatni=0\n[linki]\n0=" << server.Url("/first")
-         << "\n1=" << server.Url("/second") << "\n2=" << server.Url("/third") << "\n";
-    for (int i = 3; i < 3 + extraLinks; ++i) {
-      list << i << "=" << server.Url("/" + std::string(120, 'x') + std::to_string(i)) << "\n";
-    }
-    list.close();
-    form = std::make_unique<window::TForm1>(application, toolkit, random);
-    platform::GtkToolkit::Show(*form);
-  }
-  ~MainWindowTest() override {
-    form.reset();
-    RemoveList();
-  }
-  MainWindowTest(const MainWindowTest&) = delete;
-  MainWindowTest& operator=(const MainWindowTest&) = delete;
-
-  [[nodiscard]] Gtk::Window& Window() const { return *ShownWindowTitled(":)"); }
-  [[nodiscard]] Gtk::Widget& Widget(const std::string& name) const {
-    Gtk::Widget* widget = FindWidget(Window(), name);
-    if (widget == nullptr) {
-      throw std::runtime_error("no widget named " + name);
-    }
-    return *widget;
-  }
-
-  // Waits until the window is up and the first page has loaded (the gauge hides at the end).
-  bool WaitForFirstPage() {
-    return RunLoopUntil(
-        [&] {
-          return ShownWindowTitled(":)") != nullptr && !server.PagePaths().empty() && !form->Gauge1.Visible();
-        },
-        30s);
-  }
+  explicit MainWindowTest(int extra_links = 0) : OpenWindowTest(TestPage, extra_links) {}
 
   // Waits until every shown control's widget has been placed for the form's current size.
   bool WaitForLayout() {
@@ -129,14 +95,6 @@ class MainWindowTest : public ::testing::Test, protected testing_support::LinkLi
         << "import failed";
     return path;
   }
-
-  PageServer server{Page::Html(TestPage)};
-  platform::GlibClock clock;
-  testing_support::RecordingDialogs dialogs;
-  platform::TApplication application{clock, dialogs, "Project1"};
-  testing_support::ScriptedRandom random{{29}};  // a wait of 34 s: the walk stays on the first page
-  platform::GtkToolkit toolkit{platform::NewBrowserPeer};
-  std::unique_ptr<window::TForm1> form;
 };
 
 // The font size of a widget's style in pixels on its screen.

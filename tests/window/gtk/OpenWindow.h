@@ -41,11 +41,16 @@ class OpenWindowTest : public ::testing::Test, protected testing_support::LinkLi
   static constexpr auto kPlainPage =
       "<!doctype html><html><head><title>Strona</title></head><body><p>Strona testowa</p></body></html>";
 
-  // Every path of the server serves `page`.
-  explicit OpenWindowTest(const std::string& page = kPlainPage) : server(gtk_test_support::Page::Html(page)) {
+  // Every path of the server serves `page`. The list holds "/first", "/second", "/third"
+  // and then `extra_links` long addresses.
+  explicit OpenWindowTest(const std::string& page = kPlainPage, int extra_links = 0)
+      : server(gtk_test_support::Page::Html(page)) {
     std::ofstream list(linkstore::LinkListPath(), std::ios::binary);
-    list << "[info]\nrazem=2\nostatni=0\n[linki]\n0=" << server.Url("/first")
+    list << "[info]\nrazem=" << 2 + extra_links << "\nostatni=0\n[linki]\n0=" << server.Url("/first")
          << "\n1=" << server.Url("/second") << "\n2=" << server.Url("/third") << "\n";
+    for (int i = 3; i < 3 + extra_links; ++i) {
+      list << i << "=" << server.Url("/" + std::string(120, 'x') + std::to_string(i)) << "\n";
+    }
     list.close();
     form = std::make_unique<window::TForm1>(application, toolkit, random);
     platform::GtkToolkit::Show(*form);

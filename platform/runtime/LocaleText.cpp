@@ -3,7 +3,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <iterator>
 #include <vector>
@@ -80,6 +82,25 @@ std::string AsciiOnly(std::string_view text) {
   return utf8;
 }
 
+// A character set's name as the C library spells it in any of its aliases' forms: upper
+// case, without dashes and underscores.
+std::string Folded(std::string_view codeset) {
+  std::string folded;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') {
+      folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  return folded;
+}
+
+// UTF-8, or 7-bit ASCII under one of its names (glibc's C locale says "ANSI_X3.4-1968").
+bool IsUtf8OrAscii(std::string_view codeset) {
+  constexpr std::array<std::string_view, 7> kNames = {"UTF8",    "ANSIX3.41968", "ANSIX3.41986", "ASCII",
+                                                      "USASCII", "ISO646US",     "646"};
+  return std::ranges::find(kNames, Folded(codeset)) != kNames.end();
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view text, const char* codeset) {
@@ -88,9 +109,8 @@ std::string ToUtf8(std::string_view text, const char* codeset) {
 }
 
 std::string EightBitCodeset() {
-  const std::string_view locale_codeset = nl_langinfo(CODESET);
-  const bool utf8 = locale_codeset == "UTF-8" || locale_codeset == "utf-8" || locale_codeset == "UTF8";
-  return utf8 ? "CP1250" : std::string(locale_codeset);
+  const std::string locale_codeset = nl_langinfo(CODESET);
+  return IsUtf8OrAscii(locale_codeset) ? "CP1250" : locale_codeset;
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 
 namespace platform {
 
-// The character set 8-bit text that is not UTF-8 is read in: the Windows code page for
-// Polish, "CP1250", when the program's locale (after its setlocale) is a UTF-8 one, and
-// the locale's own character set otherwise.
+// The character set 8-bit text that is not UTF-8 is read in: the locale's own character
+// set where it is one a user chose for such text (ISO-8859-2, ...), and otherwise the
+// Windows code page for Polish, "CP1250": in a UTF-8 locale, and in the 7-bit ASCII of the
+// C/POSIX locale, which is what a program started with LANG unset or C gets, and what holds
+// before setlocale has run.
 [[nodiscard]] std::string EightBitCodeset();
 
 // From the named character set ("CP1250", "ISO-8859-2", ...). An unknown character set

@@ -6,6 +6,7 @@
 
 #include "linkstore/LinkStore.h"
 #include "support/LocaleScope.h"
+#include "support/StartLocale.h"
 #include "tests/linkstore/LinkListFixture.h"
 
 namespace {
@@ -17,7 +18,8 @@ using linkstore::NextIndex;
 using linkstore::StorePosition;
 using linkstore_tests::LinkListTest;
 using testing_support::LocaleScope;
-using namespace std::string_view_literals;
+using testing_support::StartedIn;
+using testing_support::StartLocale;
 using namespace std::string_view_literals;
 
 class EncodedList : public LinkListTest {
@@ -60,19 +62,40 @@ TEST_F(EncodedList, OneByteThatIsNoUtf8MakesTheWholeFileWindows1250) {
   EXPECT_EQ(LinkTable[1], "http://y.pl/ł");
 }
 
-TEST_F(EncodedList, AUtf8ListIsUtf8WhateverTheLocale) {
-  const LocaleScope ascii("C");
-  ASSERT_TRUE(ascii.Ok());
-  WriteList("\xEF\xBB\xBF[info]\nrazem=1\n[linki]\n0=http://x.pl/Łódź\n1=http://y.pl/\xB3\n");
+// Started from an autostart entry or a kiosk session with LANG unset or C, as on a desktop:
+// only a real 8-bit locale reads the list in its own character set.
+class ListInLocale : public LinkListTest, public ::testing::WithParamInterface<StartLocale> {
+ protected:
+  void SetUp() override {
+    if (!locale_.Ok()) {
+      GTEST_SKIP() << StartedIn::kMissing;
+    }
+  }
+
+ private:
+  StartedIn locale_{GetParam()};
+};
+
+TEST_P(ListInLocale, AWindows1250ListIsWindows1250ButInAReal8BitLocale) {
+  WriteList(kWindows1250List);
   LoadLinkList();
-  EXPECT_EQ(LinkTable[0],
-            "http://x.pl/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
-            "d\xEF\xBF\xBD\xEF\xBF\xBD")
-      << "not UTF-8, so the locale's ASCII, which has none of these bytes";
-  WriteList("[info]\nrazem=1\n[linki]\n0=http://x.pl/Łódź\n1=http://y.pl/\n");
+  if (GetParam().polish_8bit) {
+    EXPECT_EQ(LinkTable[1], "http://127.0.0.1/zażółć-gę\u009Clš") << "the bytes of ISO-8859-2's own letters";
+  } else {
+    EXPECT_EQ(LinkTable[0], "https://pl.wikipedia.org/wiki/Łódź");
+    EXPECT_EQ(LinkTable[1], "http://127.0.0.1/zażółć-gęślą");
+    EXPECT_EQ(LinkTable[2], "www.żółw.pl/Świnoujście");
+  }
+}
+
+TEST_P(ListInLocale, AUtf8ListIsUtf8WhateverTheLocale) {
+  WriteList("\xEF\xBB\xBF[info]\nrazem=1\n[linki]\n0=http://x.pl/Łódź\n1=http://y.pl/\n");
   LoadLinkList();
   EXPECT_EQ(LinkTable[0], "http://x.pl/Łódź");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, ListInLocale, ::testing::ValuesIn(testing_support::kStartLocales),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // UTF-16 bytes of text given as UTF-16 code units, in either byte order.
 std::string Utf16(std::u16string_view units, bool big_endian) {

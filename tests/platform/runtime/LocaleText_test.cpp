@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
+
+#include "support/StartLocale.h"
 
 namespace {
 
 using platform::EightBitCodeset;
 using platform::ToUtf8;
+using testing_support::StartedIn;
+using testing_support::StartLocale;
 
 const std::string Fffd = "\xEF\xBF\xBD";
 
@@ -70,25 +73,27 @@ TEST(ToUtf8, LongTextIsConvertedWhole) {
   EXPECT_EQ(ToUtf8(cp1250 + "\x81" + cp1250, "CP1250"), expected + Fffd + expected);
 }
 
-// Sets LC_CTYPE for one test and puts the previous one back.
-class LocaleTextTest : public ::testing::Test {
- protected:
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  static bool Use(const char* locale) { return std::setlocale(LC_CTYPE, locale) != nullptr; }
+// 8-bit text in the locale a program was started in: a Windows-1250 address with Polish
+// letters reads right in every locale but a real 8-bit one, whose own letters these bytes
+// are there.
+class EightBitTextIn : public ::testing::TestWithParam<StartLocale> {};
 
- private:
-  std::string saved_ = std::setlocale(LC_CTYPE, nullptr);
-};
-
-TEST_F(LocaleTextTest, EightBitTextIsTheWindowsCodePageInAUtf8Locale) {
-  ASSERT_TRUE(Use("C.UTF-8"));
-  EXPECT_EQ(EightBitCodeset(), "CP1250");
+TEST_P(EightBitTextIn, TheLocalesOwnCharacterSetOrElseWindows1250) {
+  const StartedIn locale(GetParam());
+  if (!locale.Ok()) {
+    GTEST_SKIP() << StartedIn::kMissing;
+  }
+  const std::string address = "http://x.pl/za\xBF\xF3\xB3\xE6-g\xEA\x9Cl\xB9";
+  if (GetParam().polish_8bit) {
+    EXPECT_EQ(EightBitCodeset(), "ISO-8859-2");
+    EXPECT_EQ(ToUtf8(address, EightBitCodeset().c_str()), "http://x.pl/zażółć-gę\u009Clš");
+  } else {
+    EXPECT_EQ(EightBitCodeset(), "CP1250");
+    EXPECT_EQ(ToUtf8(address, EightBitCodeset().c_str()), "http://x.pl/zażółć-gęślą");
+  }
 }
 
-TEST_F(LocaleTextTest, EightBitTextIsTheLocalesOwnCharacterSetOtherwise) {
-  ASSERT_TRUE(Use("C"));
-  EXPECT_EQ(EightBitCodeset(), "ANSI_X3.4-1968");
-  EXPECT_EQ(ToUtf8("www.x.pl/g\xC4\x99", EightBitCodeset().c_str()), "www.x.pl/g" + Fffd + Fffd);
-}
+INSTANTIATE_TEST_SUITE_P(Locales, EightBitTextIn, ::testing::ValuesIn(testing_support::kStartLocales),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,9 +49,9 @@ class Run:
 
 
 class _FloorProgram(Program):
-    def __init__(self, folder, display_name, arguments):
+    def __init__(self, folder, display_name, arguments, prefix=()):
         super().__init__(folder, display_name)
-        self._command = [str(build_folder() / "bench" / "Floor"), *arguments]
+        self._command = [*prefix, str(build_folder() / "bench" / "Floor"), *arguments]
 
 
 class Session:
@@ -68,22 +68,28 @@ class Session:
     def __exit__(self, *exc):
         self._stack.close()
 
-    def _started(self, program, folder, probe_steps):
+    def _started(self, program, folder, probe_steps, group=None):
         started_at = time.monotonic()
         program.start()
+        if group is not None:
+            group.follow(program.pid)
         probe = StepProbe(folder.executable, program.pid) if probe_steps and StepProbe.available() else None
         run = Run(program, folder, started_at, probe)
         self._stack.callback(run.stop)
         return run
 
-    def start_project1(self, urls, probe_steps=False):
+    def start_project1(self, urls, probe_steps=False, group=None):
+        """Project1 on `urls`; inside `group` (a CpuGroup) when one is given."""
         folder = ProgramFolder()
         folder.write_link_list(link_list(urls))
-        return self._started(Program(folder, self.display.name), folder, probe_steps)
+        prefix = group.prefix() if group else ()
+        return self._started(Program(folder, self.display.name, prefix=prefix), folder, probe_steps, group)
 
-    def start_floor(self, urls, switches=()):
+    def start_floor(self, urls, switches=(), group=None):
         folder = ProgramFolder()
-        return self._started(_FloorProgram(folder, self.display.name, [*switches, *urls]), folder, False)
+        prefix = group.prefix() if group else ()
+        program = _FloorProgram(folder, self.display.name, [*switches, *urls], prefix)
+        return self._started(program, folder, False, group)
 
     def speed_up(self):
         """Clicks "Jeszcze szybciej >>" in Project1's window; the monotonic time of the click."""

@@ -1,6 +1,7 @@
 """The hostile walk: Project1 at the fast pace over pages that each hold their page process
 (alert and confirm loops, a script that never yields, a page allocating without end, pop-ups,
-a download, a page that never finishes), one after another. For every visit step, the time
+a download, a page that never finishes, a script making 1000 frames each from the server, 300
+frames sent to new addresses every 20 ms), one after another. For every visit step, the time
 from the step (a uprobe on it, CLOCK_MONOTONIC) to the server's first sight of that page's
 request; the goal is under 50 ms whatever the page before did. The page processes' memory is
 sampled every 20 ms: the largest any reached is the memory ceiling's figure.
@@ -133,6 +134,8 @@ def main():
              *summary([ms for n, ms in measured if n == 0])],
             ["every later step", len(by_left_all := [ms for n, ms in measured if n >= 1]), *summary(by_left_all)]]
     rows += [[f"after {kind}", len(values), *summary(values)] for kind, values in sorted(by_left.items())]
+    asked_for = {n for n, _ in measured}
+    never = [f"page {n} after {kinds[n - 1]}" for n in range(1, min(len(steps), len(kinds))) if n not in asked_for]
     hogs = kinds.count("memory-hog")
     stopped = output.count("used too much memory")
     largest_mib = max(largest.values(), default=0.0)
@@ -149,6 +152,7 @@ def main():
         + "\n"
         + report.table(["", ""], [
             ("pages", f"{len(kinds)}, visit steps seen {len(steps)}"),
+            ("steps whose page the server never saw", ", ".join(never) or "none"),
             ("memory hogs stopped (lines on standard error)", f"{stopped} of {hogs}"),
             ("largest page process seen (RSS)", f"{largest_mib:.0f} MiB, ceiling {ceiling_mib()} MiB"),
             ("anonymous memory of the tree, page 20 → end", anon),

@@ -21,13 +21,19 @@ VARIED_KINDS = ["plain", "script", "images", "dom"]
 # Kinds that fail or misbehave, for the long walk; "refused" is an address nobody listens on.
 HARD_KINDS = ["slow", "slower", "missing", "broken", "refused", "endless", "alert-loop", "window-open", "download"]
 # Kinds that hold their page process, for the hostile walk.
-HOSTILE_KINDS = ["alert-loop", "confirm-loop", "busy-loop", "memory-hog", "window-open", "download", "endless"]
+HOSTILE_KINDS = [
+    "alert-loop", "confirm-loop", "busy-loop", "memory-hog", "window-open", "download", "endless",
+    "frames", "frame-storm",
+]
 
 SLOW_SECONDS = 3  # answered before the page's 5 s are up
 SLOWER_SECONDS = 8  # answered after the program has moved on
 IMAGES_PER_PAGE = 12
 DOM_ROWS = 5000
 SCRIPT_KIB = 256
+MANY_FRAMES = 1000  # made by a script, each from the server
+STORM_FRAMES = 300  # each sent to a new address of the server every 20 ms
+STORM_EVERY_MS = 20
 
 
 def _png(width, height, seed):
@@ -56,6 +62,14 @@ def _script(n):
     return text[: SCRIPT_KIB * 1024]
 
 
+def _frames_script(n, count):
+    return (
+        f"const frames = []; for (let i = 0; i < {count}; i++) {{"
+        " const frame = document.createElement('iframe');"
+        f" frame.src = '/r/{n}/frame/' + i; document.body.appendChild(frame); frames.push(frame); }}"
+    )
+
+
 def _body(n, kind):
     if kind == "plain":
         return _page(n, f"strona {n}", f"<h1>Strona {n}</h1><p>{'Tekst. ' * 200}</p>")
@@ -69,6 +83,14 @@ def _body(n, kind):
         return _page(n, f"drzewo {n}", f"<table>{rows}</table>")
     if kind in ("slow", "slower"):
         return _page(n, f"wolna {n}", f"<p>Wolna strona {n}</p>")
+    if kind == "frames":
+        return _page(n, f"ramki {n}", f"<script>{_frames_script(n, MANY_FRAMES)}</script>")
+    if kind == "frame-storm":
+        storm = (
+            f"{_frames_script(n, STORM_FRAMES)}; let round = 0; setInterval(() => {{ round++;"
+            f" frames.forEach((frame, i) => {{ frame.src = '/r/{n}/frame/' + i + '?' + round; }}); }}, {STORM_EVERY_MS});"
+        )
+        return _page(n, f"burza ramek {n}", f"<script>{storm}</script>")
     if kind == "confirm-loop":
         return _page(n, f"pytania {n}", "<script>for (;;) { confirm('Na pewno?'); prompt('Imię?'); }</script>")
     if "/" + kind in HOSTILE_PAGES:
@@ -113,6 +135,8 @@ class _BenchHandler(_Handler):
             self._send("text/javascript", _script(n).encode())
         elif parts[0] == "img":
             self._send("image/png", _png(256, 256, f"{n}/{parts[1]}"))
+        elif parts[0] == "frame":
+            self._send("text/html; charset=utf-8", f"<!doctype html><p>ramka {parts[1]}</p>".encode())
         else:
             self._send_status(404, b"")
 

@@ -33,11 +33,6 @@ def ceiling_mib():
     return min(1536, total_kib // 4 // 1024)
 
 
-def load_average():
-    with open("/proc/loadavg") as loadavg:
-        return " ".join(loadavg.read().split()[:3])
-
-
 def kinds_for(pages):
     return ["plain", "plain"] + [HOSTILE_KINDS[i % len(HOSTILE_KINDS)] for i in range(pages - 2)]
 
@@ -119,12 +114,12 @@ def summary(values):
 def main():
     pages = int(sys.argv[1]) if len(sys.argv) > 1 else 120
     kinds = kinds_for(pages)
-    load_before = load_average()
+    load_before = report.load_triple()
     with Session() as session:
         run, steps, largest, tree, (box_shown, exit_code) = walk(session, kinds)
         measured = delays(session, steps, kinds)
         output = run.program.output()
-    load_after = load_average()
+    load_after = report.load_triple()
     by_left = {}
     for n, ms in measured:
         if n >= 1:

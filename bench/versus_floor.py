@@ -36,10 +36,6 @@ STEP = 5.0
 RUN_SPACING = 10000  # visit numbers of one run, so no two runs share an address
 
 
-def load_triple():
-    return "/".join(f"{value:.1f}" for value in os.getloadavg())
-
-
 class Runs:
     """Starts the programs of the rounds, each run on visit numbers of its own."""
 
@@ -114,7 +110,7 @@ def main():
         print(f"The documentation is missing under {docs.DOCS}: run bench/prepare.sh (it installs python3.11-doc)")
         return
     starts, walks = {}, {}
-    loads = [load_triple()]
+    loads = [report.load_triple()]
     with Session() as session, docs.DocSites() as sites:
         runs = Runs(session, sites)
         start_programs = [("Project1", 2), ("long list", LONG_LIST_LINKS), ("floor", 1)]
@@ -122,12 +118,12 @@ def main():
             for name, links in turned(start_programs, round_number):
                 program = "floor" if name == "floor" else "Project1"
                 starts.setdefault(name, []).append(runs.start_round(program, links))
-        loads.append(load_triple())
+        loads.append(report.load_triple())
         for round_number in range(walk_rounds):
             for name in turned(["Project1", "floor"], round_number):
                 walks.setdefault(name, []).append(runs.walk_round(name))
                 print(name, "walk:", ", ".join(f"{value:.3f}" for value in walks[name][-1]), flush=True)
-        loads.append(load_triple())
+        loads.append(report.load_triple())
     write(start_rounds, walk_rounds, starts, walks, loads)
 
 

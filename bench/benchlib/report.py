@@ -54,6 +54,11 @@ def load_average():
     return os.getloadavg()[0]
 
 
+def load_triple():
+    """The machine's load averages over 1, 5 and 15 minutes, as 1.2/3.4/5.6."""
+    return "/".join(f"{value:.1f}" for value in os.getloadavg())
+
+
 def load_note(before, after):
     """How busy the machine was while a benchmark ran, for its section."""
     return (f"The machine's load average (1 minute) was {before:.1f} when the runs began and {after:.1f} when "

@@ -15,18 +15,20 @@ std::string Literal(const std::string& text) {
   return escaped;
 }
 
+// A page of ours about `link`: what the user reads first, why, and the details below.
+std::string OwnPage(const std::string& title, const std::string& headline, const std::string& link,
+                    const std::string& explanation, const std::string& details) {
+  return R"(<!doctype html><html lang="pl"><head><meta charset="utf-8"><title>)" + Literal(title) +
+         R"(</title></head><body style="font-family: sans-serif; margin: 2em"><h1>)" + Literal(headline) +
+         "</h1><p><code>" + Literal(link) + "</code></p><p>" + Literal(explanation) +
+         " Następny adres z listy pojawi się w swoim czasie.</p><p><small>" + Literal(details) +
+         "</small></p></body></html>";
+}
+
 std::string NotAnAddressPage(const std::string& link, const std::string& why) {
-  return "<!doctype html><html lang=\"pl\"><head><meta charset=\"utf-8\">"
-         "<title>To nie jest adres strony</title></head>"
-         "<body style=\"font-family: sans-serif; margin: 2em\">"
-         "<h1>Tego adresu nie można otworzyć</h1>"
-         "<p><code>" +
-         Literal(link) +
-         "</code></p>"
-         "<p>To nie jest adres strony internetowej, więc przeglądarka go nie wczytuje. "
-         "Następny adres z listy pojawi się w swoim czasie.</p>"
-         "<p><small>Powód: " +
-         Literal(why) + "</small></p></body></html>";
+  return OwnPage("To nie jest adres strony", "Tego adresu nie można otworzyć", link,
+                 "To nie jest adres strony internetowej, więc przeglądarka go nie wczytuje.",
+                 "Powód: " + why);
 }
 
 // The view loads the page as any other address, and it reaches nothing outside.
@@ -46,6 +48,11 @@ std::string AddressToShow(const std::string& link) {
     return AsDataAddress(NotAnAddressPage(link, *why));
   }
   return Escaped(address);
+}
+
+std::string LoadFailedPage(const std::string& link, const std::string& headline,
+                           const std::string& explanation, const std::string& technical) {
+  return OwnPage(headline, headline, link, explanation, "Szczegóły: " + technical);
 }
 
 std::string NoSandboxNotice(const std::string& link, const std::string& why) {

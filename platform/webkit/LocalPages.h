@@ -1,7 +1,8 @@
 #pragma once
 // The pages the program itself shows in the browser area where a link gives nothing to
-// load: text that is no web address, and every link when pages cannot be shown at all.
-// They are built here, from the link's text, and load nothing from the network.
+// load: text that is no web address, an address that gave no page, and every link when
+// pages cannot be shown at all. They are built here, from the link's text, and load
+// nothing from the network.
 
 #include <string>
 
@@ -11,6 +12,11 @@ namespace platform {
 // reads it and with what a browser escapes escaped; an empty page for an empty or blank
 // link; for text that is no web address, a data: page of ours naming it and saying why.
 [[nodiscard]] std::string AddressToShow(const std::string& link);
+
+// The page shown for `link` when its load failed: `headline` and `explanation` say in
+// Polish what went wrong, the engine's own `technical` message stands below them.
+[[nodiscard]] std::string LoadFailedPage(const std::string& link, const std::string& headline,
+                                         const std::string& explanation, const std::string& technical);
 
 // Pango markup saying that `link` cannot be shown because the web-process sandbox cannot
 // start (`why`), and what the user can do about it.

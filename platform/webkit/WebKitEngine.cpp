@@ -8,6 +8,7 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/webkit/LoadFailure.h"
 #include "platform/webkit/LocalPages.h"
 #include "platform/webkit/NoSandboxPage.h"
 #include "platform/webkit/PageDialogs.h"
@@ -124,13 +125,13 @@ void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEv
   }
 }
 
-gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* /*web_view*/, WebKitLoadEvent /*event*/,
-                                          char* /*uri*/, GError* /*error*/, View* view) {
+gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent /*event*/, char* uri,
+                                          GError* error, View* view) {
   if (view->starting) {
     return TRUE;  // no error page for the blank load; its end follows
   }
   view->Ended();
-  return FALSE;  // WebKit shows its error page
+  return ShowLoadFailure(web_view, uri, error) ? TRUE : FALSE;  // our page in place of WebKit's
 }
 
 void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,

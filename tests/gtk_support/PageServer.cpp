@@ -80,8 +80,19 @@ void SendAll(int fd, const std::string& text) {
   }
 }
 
+const char* ReasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return " OK";
+    case 500:
+      return " Internal Server Error";
+    default:
+      return " Not Found";
+  }
+}
+
 std::string ResponseHead(const Page& page, int status) {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") + "\r\n";
+  std::string head = "HTTP/1.1 " + std::to_string(status) + ReasonPhrase(status) + "\r\n";
   head += "Content-Type: " + page.content_type + "\r\n";
   // An endless page promises more than it ever sends.
   head += "Content-Length: " + std::to_string(page.endless ? page.body.size() + 1000000 : page.body.size()) +
@@ -237,7 +248,7 @@ void PageServer::Answer(int connection, const std::stop_token& stop) {
   }
   const auto known = PageAt(request.path);
   const auto page = known.value_or(Page::Html("not here"));
-  SendAll(socket.Fd(), ResponseHead(page, known ? 200 : 404) + page.body);
+  SendAll(socket.Fd(), ResponseHead(page, known ? page.status : 404) + page.body);
   if (page.endless) {
     std::unique_lock lock(mutex_);
     stopped_.wait(lock, stop, [] { return false; });

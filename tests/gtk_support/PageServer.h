@@ -22,6 +22,7 @@ struct Page {
   std::string content_type = "text/html; charset=utf-8";
   std::vector<std::string> headers;  // extra "Name: value" lines
   bool endless = false;              // sends the start of the body, then never finishes
+  int status = 200;                  // 200, 404 or 500
 };
 
 struct Request {

@@ -4,6 +4,9 @@ Every request is recorded on arrival, before any answer is written, with the mon
 clock, so a test can measure the program's pace from the server's side."""
 
 import http.server
+import os
+import socket
+import ssl
 import sys
 import threading
 import time
@@ -125,3 +128,45 @@ class PageServer(http.server.ThreadingHTTPServer):
         self.stopping.set()
         self.shutdown()
         self.server_close()
+
+
+# A certificate for 127.0.0.1 that signed itself, with its key.
+SELF_SIGNED_CERTIFICATE = os.path.join(os.path.dirname(__file__), "..", "..", "fixtures", "self_signed_127.0.0.1.pem")
+
+
+class TlsPageServer(PageServer):
+    """The page server behind TLS with a certificate no browser accepts: it counts the
+    connections offered the certificate; a browser that refuses it asks for no page."""
+
+    def __init__(self):
+        super().__init__()
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(SELF_SIGNED_CERTIFICATE)
+        self.socket = context.wrap_socket(self.socket, server_side=True)
+        self.handshakes = 0
+
+    def get_request(self):
+        with self._lock:
+            self.handshakes += 1
+        return super().get_request()  # the handshake, which the browser breaks off
+
+    def handle_error(self, request, client_address):
+        pass
+
+    def url(self, path):
+        return f"https://127.0.0.1:{self.server_port}{path}"
+
+
+class RefusedPort:
+    """A port of 127.0.0.1 that is bound, so nobody else takes it, and never listens."""
+
+    def __enter__(self):
+        self._socket = socket.socket()
+        self._socket.bind(("127.0.0.1", 0))
+        return self
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self._socket.getsockname()[1]}{path}"
+
+    def __exit__(self, *exc):
+        self._socket.close()

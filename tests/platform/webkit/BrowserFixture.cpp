@@ -2,6 +2,17 @@
 
 namespace webkit_tests {
 
+namespace {
+
+void OnScriptDone(GObject* web_view, GAsyncResult* result, gpointer out) {
+  g_autoptr(JSCValue) value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(web_view), result, nullptr);
+  g_autofree char* text = value ? jsc_value_to_string(value) : g_strdup("(the script failed)");
+  *static_cast<std::optional<std::string>*>(out) = text;
+}
+
+}  // namespace
+
 BrowserFixture::BrowserFixture() {
   browser.OnProgressChange = [this](int value, int maximum) {
     progress.push_back(value);
@@ -44,6 +55,19 @@ bool BrowserFixture::LoadEnds(std::chrono::milliseconds limit) {
 bool BrowserFixture::PageLoads(std::chrono::milliseconds limit) {
   return RunLoopUntil(
       [&] { return progress.size() >= 2 && progress.end()[-2] == 100 && progress.back() == -1; }, limit);
+}
+
+WebKitWebView* BrowserFixture::ShownWebView() {
+  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(engine->Widget().gobj()));
+  return WEBKIT_WEB_VIEW(children->data);
+}
+
+std::string BrowserFixture::Evaluate(const char* script) {
+  std::optional<std::string> result;
+  webkit_web_view_evaluate_javascript(ShownWebView(), script, -1, nullptr, nullptr, nullptr, OnScriptDone,
+                                      &result);
+  EXPECT_TRUE(RunLoopUntil([&] { return result.has_value(); }, 3s)) << "the page did not answer";
+  return result.value_or("");
 }
 
 }  // namespace webkit_tests

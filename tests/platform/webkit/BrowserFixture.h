@@ -1,9 +1,10 @@
 #pragma once
-// A browser control with the WebKit engine in a shown window, a page server, and the
-// progress values the control received.
+// A browser control with the WebKit engine in a shown window, a page server, the progress
+// values the control received, and what the page shown says.
 
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
+#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <memory>
@@ -44,6 +45,13 @@ class BrowserFixture : public testing::Test {
   [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
   // The progress reported ends with 100 and then -1: a page has loaded whole.
   [[nodiscard]] bool PageLoads(std::chrono::milliseconds limit = 3s);
+
+  [[nodiscard]] WebKitWebView* ShownWebView();
+  // What `script` gives on the page shown.
+  std::string Evaluate(const char* script);
+  // The text a person reads on the page shown, and its title.
+  std::string PageText() { return Evaluate("document.body.innerText"); }
+  std::string Title() { return Evaluate("document.title"); }
 
   // First, for the widgets below need GTK.
   const bool display_ready = (RequireDisplay(), true);

@@ -23,33 +23,7 @@ using testing::AllOf;
 using testing::Each;
 using testing::HasSubstr;
 
-WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
-  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget.gobj()));
-  return WEBKIT_WEB_VIEW(children->data);
-}
-
-void OnScriptDone(GObject* web_view, GAsyncResult* result, gpointer out) {
-  g_autoptr(JSCValue) value =
-      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(web_view), result, nullptr);
-  g_autofree char* text = value ? jsc_value_to_string(value) : g_strdup("(the script failed)");
-  *static_cast<std::optional<std::string>*>(out) = text;
-}
-
-class WebKitEngineTest : public BrowserFixture {
- protected:
-  // What `script` gives on the page shown.
-  std::string Evaluate(const char* script) {
-    std::optional<std::string> result;
-    webkit_web_view_evaluate_javascript(WebKitViewIn(engine->Widget()), script, -1, nullptr, nullptr, nullptr,
-                                        OnScriptDone, &result);
-    EXPECT_TRUE(RunLoopUntil([&] { return result.has_value(); }, 3s)) << "the page did not answer";
-    return result.value_or("");
-  }
-
-  // The text a person reads on the page shown.
-  std::string PageText() { return Evaluate("document.body.innerText"); }
-  std::string Title() { return Evaluate("document.title"); }
-};
+using WebKitEngineTest = BrowserFixture;
 
 TEST_F(WebKitEngineTest, LoadsTheAddressAndReportsProgressUpTo100ThenMinusOne) {
   server.Put("/page", Page::Html("<html><body><h1>Strona</h1><img src='/picture'></body></html>"));
@@ -94,7 +68,7 @@ TEST_F(WebKitEngineTest, PolishLettersAndBlanksInALinkAreRequestedAsUtf8Escapes)
 
 // The page server stands in as the proxy, so the request names its host and stays here.
 TEST_F(WebKitEngineTest, AHostWithPolishLettersGoesAsPunycode) {
-  auto* web_view = WebKitViewIn(engine->Widget());
+  auto* web_view = ShownWebView();
   g_autoptr(WebKitNetworkProxySettings) proxy =
       webkit_network_proxy_settings_new(("http://" + server.HostAndPort()).c_str(), nullptr);
   webkit_website_data_manager_set_network_proxy_settings(webkit_web_view_get_website_data_manager(web_view),
@@ -147,7 +121,7 @@ TEST_F(WebKitEngineTest, AnEmptyOrBlankLinkShowsAnEmptyPage) {
     Visit(text);
 
     ASSERT_TRUE(PageLoads()) << "\"" << text << "\"";
-    EXPECT_STREQ(webkit_web_view_get_uri(WebKitViewIn(engine->Widget())), "about:blank");
+    EXPECT_STREQ(webkit_web_view_get_uri(ShownWebView()), "about:blank");
     EXPECT_EQ(PageText(), "");
   }
 }

@@ -34,5 +34,5 @@ int main() {
 
   window::TForm1 Form1(application, toolkit, random);
   platform::GtkToolkit::RunUntilClosed(Form1);
-  return 0;
+  return Form1.ExitCode();
 }

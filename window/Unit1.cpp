@@ -32,6 +32,9 @@ void TForm1::Button1Click() { visit::Button1Click(visit_); }
 // Every close stores the resume position; a failed write raises, which keeps the window open.
 void TForm1::FormClose(platform::TCloseAction& /*action*/) { linkstore::StorePosition(); }
 
+// The session's end stores the position as a close does (0 once the walk is done).
+void TForm1::FormEndSession() { linkstore::StorePosition(); }
+
 void TForm1::WebBrowser_V11ProgressChange(std::int32_t Progress, std::int32_t ProgressMax) {
   Gauge1.SetMaxValue(ProgressMax);
   Gauge1.SetProgress(Progress);

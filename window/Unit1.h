@@ -34,10 +34,12 @@ class TForm1 : public platform::TForm {
   void Timer1Timer();
   void Button1Click();
   void FormClose(platform::TCloseAction& action);
+  void FormEndSession();
   void WebBrowser_V11ProgressChange(std::int32_t Progress, std::int32_t ProgressMax);
 
  protected:
   void DoClose(platform::TCloseAction& action) override { FormClose(action); }
+  void DoEndSession() override { FormEndSession(); }
 
  private:
   void BuildLayout();

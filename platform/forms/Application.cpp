@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <exception>
+#include <iostream>
 #include <utility>
 
 namespace platform {
@@ -14,14 +15,28 @@ void TApplication::ShowException(const std::string& message) const {
   dialogs_.ShowError(title_, ErrorBoxText(message));
 }
 
-bool TApplication::Deliver(const std::function<void()>& handler) const {
+namespace {
+
+bool Run(const std::function<void()>& handler, const std::function<void(const std::string&)>& report) {
   try {
     handler();
     return true;
   } catch (const std::exception& error) {
-    ShowException(error.what());
+    report(error.what());
   }
   return false;
+}
+
+}  // namespace
+
+bool TApplication::Deliver(const std::function<void()>& handler) const {
+  return Run(handler, [this](const std::string& message) { ShowException(message); });
+}
+
+bool TApplication::DeliverToStandardError(const std::function<void()>& handler) const {
+  return Run(handler, [this](const std::string& message) {
+    std::cerr << title_ << ": " << ErrorBoxText(message) << std::endl;
+  });
 }
 
 std::string TitleFromExecutableName(const std::string& executable_path) {

@@ -26,6 +26,9 @@ class TApplication {
   // Runs an event handler; an error it raises ends it there and reaches the error box.
   // Returns false when the handler raised an error.
   bool Deliver(const std::function<void()>& handler) const;
+  // As Deliver, for a moment no box may be shown: the error goes to standard error,
+  // after the application's title.
+  bool DeliverToStandardError(const std::function<void()>& handler) const;
 
  private:
   Clock& clock_;

@@ -67,11 +67,44 @@ void TForm::ScaleBy(int numerator, int denominator) {
   SetClientSize(width, height);
 }
 
+// A window closed already (by the session's end during a box) stays closed.
 void TForm::Close() {
+  if (closed_) {
+    return;
+  }
   auto action = TCloseAction::caHide;
   if (!application_.Deliver([&] { DoClose(action); }) || action == TCloseAction::caNone) {
     return;
   }
+  MarkClosed();
+}
+
+void TForm::CloseForGood() {
+  if (closed_) {
+    return;
+  }
+  auto action = TCloseAction::caHide;
+  if (!application_.Deliver([&] { DoClose(action); })) {
+    exit_code_ = 1;
+  }
+  MarkClosed();
+}
+
+void TForm::QueryEndSession() {
+  if (!closed_) {
+    application_.DeliverToStandardError([&] { DoEndSession(); });
+  }
+}
+
+void TForm::EndSession() {
+  if (closed_) {
+    return;  // a second signal, or one after the close
+  }
+  exit_code_ = application_.DeliverToStandardError([&] { DoEndSession(); }) ? 0 : 1;
+  MarkClosed();
+}
+
+void TForm::MarkClosed() {
   closed_ = true;
   if (auto* peer = GetFormPeer()) {
     peer->Closed();

@@ -1,7 +1,9 @@
 #pragma once
 // TForm: a top-level window. It keeps its child controls in creation order, places the
 // aligned ones within its client area, and owns the close path: Close runs the close
-// handler and closes the window unless the handler raised an error or refused.
+// handler and closes the window unless the handler raised an error or refused. The
+// session's end (the desktop logs out, the terminal goes, the display is lost) is an event
+// of its own, which shows no box and always ends the window.
 
 #include <functional>
 #include <string>
@@ -42,7 +44,20 @@ class TForm : public TCaptionControl {
   // The close path: runs the close handler through the error box path; an error or the
   // action caNone keeps the window open, anything else closes it.
   void Close();
+  // The close path once: an error reaches the error box, and the window closes whatever
+  // the handler did.
+  void CloseForGood();
   [[nodiscard]] bool Closed() const { return closed_; }
+
+  // The session manager asks before it ends the session: the session-end handler runs, and
+  // the window stays, for the end may still be called off.
+  void QueryEndSession();
+  // The session ends: the session-end handler runs and the window closes. Neither shows a
+  // box: an error the handler raises goes to standard error.
+  void EndSession();
+
+  // What the program ends with: 0, or 1 once a handler of the window's end failed.
+  [[nodiscard]] int ExitCode() const { return exit_code_; }
 
   // Wraps an event handler so an error it raises reaches the error box.
   [[nodiscard]] std::function<void()> Bind(std::function<void()> handler) const;
@@ -52,9 +67,11 @@ class TForm : public TCaptionControl {
 
  protected:
   virtual void DoClose(TCloseAction& /*action*/) {}
+  virtual void DoEndSession() {}
 
  private:
   void Realign();
+  void MarkClosed();
   [[nodiscard]] FormPeer* GetFormPeer() const { return dynamic_cast<FormPeer*>(Peer()); }
 
   TApplication& application_;
@@ -62,6 +79,7 @@ class TForm : public TCaptionControl {
   int client_width_ = 0;
   int client_height_ = 0;
   bool closed_ = false;
+  int exit_code_ = 0;
 };
 
 }  // namespace platform

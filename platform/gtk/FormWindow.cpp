@@ -6,7 +6,8 @@
 
 namespace platform {
 
-FormWindow::FormWindow(TForm& form) : form_(form), shown_{form.ClientWidth(), form.ClientHeight()} {
+FormWindow::FormWindow(TForm& form)
+    : form_(form), shown_{form.ClientWidth(), form.ClientHeight()}, session_end_(form) {
   window_.set_name(form.Name());
   window_.set_title(form.Caption());
   window_.set_resizable(true);
@@ -42,6 +43,12 @@ bool FormWindow::OnKeyPress(const GdkEventKey& event) {
   tab_time_ = event.time;
   tab_focus_ = focus;
   return false;
+}
+
+void FormWindow::Closed() {
+  if (!session_end_.DisplayLost()) {
+    window_.hide();
+  }
 }
 
 void FormWindow::BoundsChanged(const TRect& bounds) { window_.move(bounds.Left, bounds.Top); }

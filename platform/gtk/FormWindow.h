@@ -8,6 +8,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/gtk/ControlArea.h"
+#include "platform/gtk/SessionEndWatch.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ class FormWindow : public FormPeer {
   void BoundsChanged(const TRect& bounds) override;
   void TextChanged(const std::string& caption) override { window_.set_title(caption); }
   void ClientSizeChanged(int width, int height) override;
-  void Closed() override { window_.hide(); }
+  void Closed() override;
 
  private:
   bool OnDeleteEvent();
@@ -32,6 +33,7 @@ class FormWindow : public FormPeer {
   Gtk::Window window_;
   ControlArea client_;         // goes before the window, which it sits in
   std::pair<int, int> shown_;  // the client area's size on screen
+  SessionEndWatch session_end_;
   // The last Tab press and the widget that had the focus when it came.
   guint32 tab_time_ = 0;
   const Gtk::Widget* tab_focus_ = nullptr;

@@ -8,6 +8,8 @@ namespace platform {
 // Registering it runs its start-up, which initialises GTK.
 GtkSession::GtkSession()
     : application_(Gtk::Application::create(Glib::ustring(), Gio::APPLICATION_NON_UNIQUE)) {
+  // Where the session manager is reached, it asks before the session ends (query-end).
+  application_->property_register_session() = true;
   if (!application_->register_application()) {
     throw std::runtime_error("GTK could not be started");
   }

@@ -53,6 +53,10 @@ class VirtualDisplay:
             text += chunk
         return text.decode().strip()
 
+    def stop(self):
+        """Ends the X server now, as a logout or a crash of the display server does."""
+        self.__exit__(None, None, None)
+
     def __exit__(self, *exc):
         if self._server is not None and self._server.poll() is None:
             self._server.terminate()

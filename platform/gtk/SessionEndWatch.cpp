@@ -1,0 +1,107 @@
+#include "platform/gtk/SessionEndWatch.h"
+
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<int, 3> kSessionEndSignals{SIGTERM, SIGHUP, SIGINT};
+
+gboolean OnSignal(gpointer watch) {
+  static_cast<SessionEndWatch*>(watch)->End();
+  return G_SOURCE_CONTINUE;  // kept, so a second signal finds the handler and not the default
+}
+
+// GDK's own handler of a lost X connection ends the process before anything else can
+// run. Ours returns, so that Xlib goes on to the display's exit handler below.
+int ReturnFromIoError(Display* /*display*/) { return 0; }
+
+void OnIoErrorExit(Display* /*display*/, void* watch) { static_cast<SessionEndWatch*>(watch)->LostDisplay(); }
+
+void OnQueryEnd(GtkApplication* /*application*/, gpointer form) {
+  static_cast<TForm*>(form)->QueryEndSession();
+}
+
+void OnDisplayClosed(GdkDisplay* /*display*/, gboolean /*is_error*/, gpointer watch) {
+  static_cast<SessionEndWatch*>(watch)->LostDisplay();
+}
+
+Display* XDisplayOf(GdkDisplay* display) {
+  return display != nullptr && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+}
+
+// Every open box is answered, so the nested loop it runs returns.
+void CloseBoxes() {
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+      gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_DELETE_EVENT);
+    }
+  }
+  g_list_free(toplevels);
+}
+
+}  // namespace
+
+SessionEndWatch::SessionEndWatch(TForm& form) : form_(form) {
+  for (std::size_t i = 0; i < kSessionEndSignals.size(); ++i) {
+    signal_sources_.at(i) = g_unix_signal_add(kSessionEndSignals.at(i), OnSignal, this);
+  }
+  if (GApplication* application = g_application_get_default(); GTK_IS_APPLICATION(application)) {
+    query_end_ = g_signal_connect(application, "query-end", G_CALLBACK(OnQueryEnd), &form_);
+  }
+  WatchDisplay();
+}
+
+SessionEndWatch::~SessionEndWatch() {
+  UnwatchDisplay();
+  if (GApplication* application = g_application_get_default(); application != nullptr && query_end_ != 0) {
+    g_signal_handler_disconnect(application, query_end_);
+  }
+  for (const guint source : signal_sources_) {
+    g_source_remove(source);
+  }
+}
+
+void SessionEndWatch::WatchDisplay() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) {
+    return;
+  }
+  display_closed_ = g_signal_connect(display, "closed", G_CALLBACK(OnDisplayClosed), this);
+  if (Display* x_display = XDisplayOf(display)) {
+    toolkit_io_error_ = XSetIOErrorHandler(ReturnFromIoError);
+    XSetIOErrorExitHandler(x_display, OnIoErrorExit, this);
+  }
+}
+
+void SessionEndWatch::UnwatchDisplay() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) {
+    return;
+  }
+  g_signal_handler_disconnect(display, display_closed_);
+  if (Display* x_display = XDisplayOf(display)) {
+    XSetIOErrorExitHandler(x_display, nullptr, nullptr);
+    XSetIOErrorHandler(toolkit_io_error_);
+  }
+}
+
+void SessionEndWatch::End() {
+  form_.EndSession();
+  CloseBoxes();
+}
+
+void SessionEndWatch::LostDisplay() {
+  display_lost_ = true;  // the form's window is not hidden: there is no display to ask
+  form_.EndSession();
+  ::_exit(form_.ExitCode());
+}
+
+}  // namespace platform

@@ -20,7 +20,7 @@ constexpr std::int32_t kHighestSlot = static_cast<std::int32_t>(kLinkSlots) - 1;
 
 std::string LinkListPath() { return platform::FolderOf(platform::ExecutablePath()) + "linki.ini"; }
 
-void LoadLinkList() {
+bool LoadLinkList() {
   const platform::TIniFile ini(LinkListPath());
   LastIndex = ini.ReadInteger("info", "razem", 0);
   NextIndex = ini.ReadInteger("info", "ostatni", 0);
@@ -32,6 +32,7 @@ void LoadLinkList() {
       LinkTable[static_cast<std::size_t>(i)] = ini.ReadString("linki", std::to_string(i), DefaultLink);
     }
   }
+  return ini.WasRead();
 }
 
 void StorePosition() {

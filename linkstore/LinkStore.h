@@ -25,7 +25,9 @@ inline constexpr std::string_view DefaultLink = "https://www.wp.pl/";
 [[nodiscard]] std::string LinkListPath();
 
 // Fills LastIndex, NextIndex and, when LastIndex > 0, LinkTable[0..min(LastIndex, 1000)].
-void LoadLinkList();
+// Returns whether there was a list to read: false when the file is missing or cannot be
+// read (a folder, a FIFO, a device, no permission), which reads as an empty list.
+bool LoadLinkList();
 
 // Writes the resume position into [info] ostatni: NextIndex when it is below LastIndex,
 // otherwise 0. Raises platform::EIniFileException "Unable to write to <path>" on failure.

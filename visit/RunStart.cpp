@@ -22,11 +22,17 @@ void ListLinks(platform::TMemo& memo) {
 }  // namespace
 
 void FormCreate(VisitControls& form) {
-  linkstore::LoadLinkList();
+  const bool list_read = linkstore::LoadLinkList();
   linkstore::WaitSpread = kNormalWaitSpread;
   if (LastIndex == 0) {
     form.Application.ShowMessage("Nie ma adresów");
-    form.Form.Close();
+    // Without a list read there is no position to keep: a store that fails ends the
+    // program after its box, rather than leaving an empty window that cannot close.
+    if (list_read) {
+      form.Form.Close();
+    } else {
+      form.Form.CloseForGood();
+    }
     return;
   }
   if (LastIndex > 0) {

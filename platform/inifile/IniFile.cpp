@@ -30,17 +30,19 @@ TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
 const TIniFile::Contents& TIniFile::Read() const {
   if (!contents_) {
     // A file that is missing or cannot be read has no values.
-    std::string bytes = ReadFileText(file_name_).text;
+    FileText file = ReadFileText(file_name_);
+    const bool was_read = file.state == FileText::State::Read;
+    std::string bytes = std::move(file.text);
     const TextEncoding encoding = EncodingOf(bytes);
     if (encoding != TextEncoding::EightBit) {
       std::string text = Utf8FromUtf16(bytes, encoding);
       bytes = {};  // the file's bytes go before the reader keeps the text
       const bool valid = IsUtf8(text);
-      contents_.emplace(Contents{IniReader(std::move(text)), "", valid});
+      contents_.emplace(Contents{IniReader(std::move(text)), "", valid, was_read});
     } else if (IsUtf8(bytes)) {
-      contents_.emplace(Contents{IniReader(std::move(bytes)), "", true});
+      contents_.emplace(Contents{IniReader(std::move(bytes)), "", true, was_read});
     } else {
-      contents_.emplace(Contents{IniReader(std::move(bytes)), EightBitCodeset(), false});
+      contents_.emplace(Contents{IniReader(std::move(bytes)), EightBitCodeset(), false, was_read});
     }
   }
   return *contents_;

@@ -21,6 +21,9 @@ class TIniFile {
   explicit TIniFile(std::string file_name);
 
   [[nodiscard]] const std::string& FileName() const { return file_name_; }
+  // Whether the file was there and read as text: false when it is missing or cannot be
+  // read (not a regular file, no permission, too large), which reads as no values.
+  [[nodiscard]] bool WasRead() const { return Read().was_read; }
 
   // The value converted by StrToIntDef, after a leading "0x" or "0X" of a value longer
   // than two characters has been turned into "$"; the default when missing.
@@ -41,6 +44,7 @@ class TIniFile {
     IniReader reader;
     std::string codeset;
     bool text_is_utf8 = false;
+    bool was_read = false;
   };
 
   const Contents& Read() const;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,58 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyListCase{"razem_missing", "[info]\nostatni=0\n[linki]\n0=http://a/\n1=http://b/\n"},
         EmptyListCase{"razem_not_a_number", "[info]\nrazem=dwa\n[linki]\n0=http://a/\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A linki.ini that cannot be read has no position to keep: the store's error shows once and
+// the program ends, whatever stands at the path; nothing blocks on a FIFO or reads a device.
+struct UnreadableListCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const UnreadableListCase& list, std::ostream* out) { *out << list.name; }
+
+class UnreadableList : public WalkTest, public ::testing::WithParamInterface<UnreadableListCase> {};
+
+TEST_P(UnreadableList, SaysNoLinksThenTheFailedStoreOnceAndEnds) {
+  const std::string path = linkstore::LinkListPath();
+  GetParam().make(path);
+  auto& form = Open();
+
+  EXPECT_EQ(dialogs.Shown(),
+            std::vector<Box>({{BoxKind::Message, "Project1", "Nie ma adresów"},
+                              {BoxKind::Error, "Project1", "Unable to write to " + path + "."}}));
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(form.ExitCode(), 1);
+  EXPECT_FALSE(std::filesystem::is_regular_file(path)) << "the store replaced what stood there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableList,
+    ::testing::Values(
+        UnreadableListCase{"folder",
+                           [](const std::string& path) { std::filesystem::create_directory(path); }},
+        UnreadableListCase{"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        UnreadableListCase{
+            "link_to_dev_zero",
+            [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        UnreadableListCase{"link_to_a_folder",
+                           [](const std::string& path) {
+                             std::filesystem::create_symlink(std::filesystem::temp_directory_path(), path);
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list that was read keeps the close path's rule: its failed store keeps the window, and
+// each close tries again.
+TEST_F(WalkTest, AnEmptyListThatWasReadButCannotBeWrittenKeepsTheWindow) {
+  WriteList("[info]\nrazem=0\nostatni=3\n");
+  chmod(linkstore::LinkListPath().c_str(), 0444);  // not written, even by root
+  auto& form = Open();
+  EXPECT_FALSE(form.Closed());
+  form.Close();
+  EXPECT_FALSE(form.Closed());
+  EXPECT_EQ(form.ExitCode(), 0);
+  EXPECT_EQ(dialogs.Texts(BoxKind::Error).size(), 2U);
+}
 
 TEST_F(WalkTest, ThreeLinksAreListedUnderTheHeadingAndTheTimerStartsAt10ms) {
   WriteList(ListText("2", "0", NumberedLinks(3)));

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/webkit/PageMenu.h"
 #include "platform/webkit/WebKitPolicies.h"
 
 namespace platform {
@@ -60,6 +61,7 @@ GObjectPtr<WebKitWebView> ReadyWebViews::NewView() const {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings_.get(), nullptr);
   GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   AnswerPagesAtOnce(view.get());
+  OfferPageMenu(view.get());
   return view;
 }
 

@@ -12,6 +12,7 @@ import statistics
 import sys
 import threading
 import time
+import urllib.request
 
 import benchlib  # noqa: F401  (puts the e2e harness on the path)
 from benchlib import report
@@ -67,6 +68,27 @@ class MemoryWatch(threading.Thread):
                 self.largest[member] = max(self.largest.get(member, 0.0), mib)
 
 
+class ServerProbe(threading.Thread):
+    """The server's own answer time to a request of ours every 0.5 s, on a new connection each
+    time, so that a page never asked for can be told from a server that did not answer."""
+
+    def __init__(self, url):
+        super().__init__(daemon=True)
+        self.url = url
+        self.longest_ms = 0.0
+        self.failures = 0
+        self.stop = threading.Event()
+
+    def run(self):
+        while not self.stop.wait(0.5):
+            began = time.monotonic()
+            try:
+                urllib.request.urlopen(self.url, timeout=5).read()
+                self.longest_ms = max(self.longest_ms, (time.monotonic() - began) * 1000)
+            except OSError:
+                self.failures += 1
+
+
 def walk(session, kinds):
     urls = [session.server.page_url(n, kind) for n, kind in enumerate(kinds)]
     run = session.start_project1(urls, probe_steps=True)
@@ -76,6 +98,8 @@ def walk(session, kinds):
         raise RuntimeError("Project1 asked for no page within 30 s:\n" + run.program.output())
     watch = MemoryWatch(run.pid)
     watch.start()
+    server_probe = ServerProbe(session.server.url("/alive"))
+    server_probe.start()
     session.speed_up()
     tree, last_tree = [], 0.0
     deadline = time.monotonic() + len(kinds) * 5.0 + 60
@@ -89,9 +113,10 @@ def walk(session, kinds):
     if box is not None:
         session.desktop.press_key(box, "Return")
     exit_code = run.program.wait(15)
-    watch.stop.set()
-    watch.join()
-    return run, steps, watch.largest, tree, (box is not None, exit_code)
+    for thread in (watch, server_probe):
+        thread.stop.set()
+        thread.join()
+    return run, steps, watch.largest, tree, (box is not None, exit_code), server_probe
 
 
 def delays(session, steps, kinds):
@@ -116,7 +141,7 @@ def main():
     kinds = kinds_for(pages)
     load_before = report.load_triple()
     with Session() as session:
-        run, steps, largest, tree, (box_shown, exit_code) = walk(session, kinds)
+        run, steps, largest, tree, (box_shown, exit_code), server_probe = walk(session, kinds)
         measured = delays(session, steps, kinds)
         output = run.program.output()
     load_after = report.load_triple()
@@ -148,6 +173,8 @@ def main():
         + report.table(["", ""], [
             ("pages", f"{len(kinds)}, visit steps seen {len(steps)}"),
             ("steps whose page the server never saw", ", ".join(never) or "none"),
+            ("the server's answer to a probe of ours every 0.5 s, longest; probes unanswered",
+             f"{server_probe.longest_ms:.0f} ms; {server_probe.failures}"),
             ("memory hogs stopped (lines on standard error)", f"{stopped} of {hogs}"),
             ("largest page process seen (RSS)", f"{largest_mib:.0f} MiB, ceiling {ceiling_mib()} MiB"),
             ("anonymous memory of the tree, page 20 → end", anon),

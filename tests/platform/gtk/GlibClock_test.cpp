@@ -2,6 +2,7 @@
 // timer ticking on it at absolute deadlines.
 #include "platform/gtk/GlibClock.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,7 +22,9 @@ using namespace gtk_test_support;
 using namespace std::chrono_literals;
 using Instant = platform::Clock::Instant;
 
-// How late a loaded machine may deliver an alarm; early is never allowed.
+// How late an alarm may run, measured by the main loop itself: a GLib timeout of lower
+// priority due this much after the alarm runs after it whenever the alarm was ready in
+// time, however late a busy machine wakes the loop. Early is never allowed.
 constexpr auto kLatenessAllowed = 20ms;
 
 class GlibClockTest : public ::testing::TestWithParam<int> {
@@ -30,13 +33,28 @@ class GlibClockTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(GlibClockTest, AnAlarmRunsAtItsDeadlineNeverBefore) {
-  const Instant deadline = clock.Now() + std::chrono::milliseconds(GetParam());
+  const auto after = std::chrono::milliseconds(GetParam());
+  const Instant deadline = clock.Now() + after;
   Instant ranAt{};
-  const auto alarm = clock.ScheduleAt(deadline, [&] { ranAt = clock.Now(); });
+  std::vector<int> order;
+  const auto alarm = clock.ScheduleAt(deadline, [&] {
+    ranAt = clock.Now();
+    order.push_back(1);
+  });
+  g_timeout_add_full(
+      G_PRIORITY_LOW, static_cast<guint>((after + kLatenessAllowed).count()),
+      [](gpointer data) {
+        static_cast<std::vector<int>*>(data)->push_back(2);
+        return G_SOURCE_REMOVE;
+      },
+      &order, nullptr);
 
-  ASSERT_TRUE(RunLoopUntil([&] { return ranAt != Instant{}; }, 2s));
+  const bool both_ran = RunLoopUntil([&] { return order.size() == 2; }, 2s);
+  g_source_remove_by_user_data(&order);  // when the timeout has not run
+  ASSERT_TRUE(both_ran);
   EXPECT_GE(ranAt, deadline);
-  EXPECT_LT(ranAt - deadline, kLatenessAllowed);
+  EXPECT_EQ(order, std::vector<int>({1, 2}))
+      << "the alarm ran after a timeout due " << kLatenessAllowed.count() << " ms after it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Milliseconds, GlibClockTest, ::testing::Values(1, 7, 25));
@@ -83,7 +101,9 @@ TEST(GlibClock, AlarmsRunInDeadlineOrder) {
   EXPECT_EQ(order, std::vector<int>({1, 2}));
 }
 
-// The timer's ticks keep to whole intervals from its start, on the real loop.
+// The timer ticks on the real loop at its deadlines, never before. How late an alarm runs
+// is the test above's; that late ticks do not shift the later ones is the timer's own test,
+// on a clock it drives, since on the real loop a busy machine would make that untestable.
 TEST(GlibClock, ATimerTicksAtWholeIntervalsFromItsStart) {
   platform::GlibClock clock;
   testing_support::RecordingDialogs dialogs;
@@ -99,7 +119,6 @@ TEST(GlibClock, ATimerTicksAtWholeIntervalsFromItsStart) {
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     const Instant due = start + std::chrono::milliseconds(15 * (i + 1));
     EXPECT_GE(ticks[i], due) << "tick " << i;
-    EXPECT_LT(ticks[i] - due, kLatenessAllowed) << "tick " << i;
   }
   EXPECT_TRUE(dialogs.Shown().empty());
 }

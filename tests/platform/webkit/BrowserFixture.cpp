@@ -1,5 +1,9 @@
 #include "BrowserFixture.h"
 
+#include <algorithm>
+
+#include "ProcessTree.h"
+
 namespace webkit_tests {
 
 namespace {
@@ -12,6 +16,11 @@ void OnScriptDone(GObject* web_view, GAsyncResult* result, gpointer out) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds Median(std::vector<std::chrono::milliseconds> times) {
+  std::ranges::sort(times);
+  return times.at(times.size() / 2);
+}
 
 BrowserFixture::BrowserFixture() {
   browser.OnProgressChange = [this](int value, int maximum) {
@@ -46,6 +55,41 @@ std::optional<std::chrono::milliseconds> BrowserFixture::SeenAfter(
     }
   }
   return std::nullopt;
+}
+
+std::chrono::milliseconds BrowserFixture::TimedVisit(const std::string& path,
+                                                     std::chrono::milliseconds limit) {
+  const auto asked_at = std::chrono::steady_clock::now();
+  const int seen_before = server.CountOf(path);
+  processes_at_visit_ = DescendantsNamed("WebKitWebProces");
+  Visit(server.Url(path));
+  if (!ServerSees(path, seen_before + 1, limit)) {
+    ADD_FAILURE() << path << " was not requested within " << limit.count() << " ms";
+    return limit;
+  }
+  return SeenAfter(path, asked_at).value_or(limit);
+}
+
+void BrowserFixture::AwaitNewPageProcess(const std::vector<pid_t>& before, std::chrono::milliseconds then) {
+  const auto new_one = [&] {
+    return std::ranges::any_of(DescendantsNamed("WebKitWebProces"),
+                               [&](pid_t pid) { return std::ranges::count(before, pid) == 0; });
+  };
+  EXPECT_TRUE(RunLoopUntil(new_one, 20s)) << "no new page process started";
+  RunLoopFor(then);
+}
+
+std::chrono::milliseconds BrowserFixture::VisitsAfterPlainPages(int rounds) {
+  server.Put("/plain", Page::Html("plain"));
+  std::vector<std::chrono::milliseconds> times;
+  (void)TimedVisit("/plain", 10s);
+  EXPECT_TRUE(PageLoads(10s)) << testing::PrintToString(progress);
+  for (int round = 0; round < rounds; ++round) {
+    AwaitTheNextView();
+    times.push_back(TimedVisit("/plain"));
+  }
+  AwaitTheNextView();
+  return Median(times);
 }
 
 bool BrowserFixture::LoadEnds(std::chrono::milliseconds limit) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
+#include <sys/types.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -27,8 +28,21 @@ using gtk_test_support::RequireDisplay;
 using gtk_test_support::RunLoopFor;
 using gtk_test_support::RunLoopUntil;
 
-// The request of a visit reaches the server this soon, whatever the page before did.
-constexpr auto kOnTime = 50ms;
+// A visit after a troublesome page is timed against the same visit after a plain page, on
+// the same machine at the same moment, so that a busy machine slows both alike. Waiting for
+// a page process, to start one or for the old one to give up its page, takes several times
+// what a visit to a ready view does; below kNoise the comparison says nothing.
+constexpr int kTimesAPlainVisit = 4;
+constexpr auto kNoise = 20ms;
+
+// The latest a visit may reach the server when the same visit after a plain page took
+// `after_plain`.
+constexpr std::chrono::milliseconds OnTimeBeside(std::chrono::milliseconds after_plain) {
+  return kTimesAPlainVisit * after_plain + kNoise;
+}
+
+// The middle one of the times taken.
+std::chrono::milliseconds Median(std::vector<std::chrono::milliseconds> times);
 
 class BrowserFixture : public testing::Test {
  protected:
@@ -41,6 +55,18 @@ class BrowserFixture : public testing::Test {
   // How long after `since` the server first saw `path`; nothing when it has not.
   [[nodiscard]] std::optional<std::chrono::milliseconds> SeenAfter(
       const std::string& path, std::chrono::steady_clock::time_point since) const;
+  // Visits `path` on the test server and returns how long the server took to see that
+  // request; when it did not within `limit`, the test fails and the limit is returned.
+  std::chrono::milliseconds TimedVisit(const std::string& path, std::chrono::milliseconds limit = 3s);
+  // Runs the loop until a page process not among `before` has started, however slowly a busy
+  // machine starts it, and then for `then`: the view made ready for the next visit has its
+  // process running, as at the walk's pace.
+  void AwaitNewPageProcess(const std::vector<pid_t>& before, std::chrono::milliseconds then = 1s);
+  // The same for the view made ready at the latest timed visit.
+  void AwaitTheNextView() { AwaitNewPageProcess(processes_at_visit_); }
+  // The median time of `rounds` visits, each a second after a plain page: what a visit
+  // after a troublesome page is compared with.
+  std::chrono::milliseconds VisitsAfterPlainPages(int rounds = 3);
   // The latest progress reported is -1: a load has ended.
   [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
   // The progress reported ends with 100 and then -1: a page has loaded whole.
@@ -61,6 +87,9 @@ class BrowserFixture : public testing::Test {
   std::vector<int> progress;
   std::vector<int> progress_max;
   Gtk::Window window;
+
+ private:
+  std::vector<pid_t> processes_at_visit_;  // the page processes when the latest timed visit was asked for
 };
 
 }  // namespace webkit_tests

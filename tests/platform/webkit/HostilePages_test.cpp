@@ -62,23 +62,31 @@ std::vector<Hostile> HostilePages() {
 class HostilePageTest : public BrowserFixture, public testing::WithParamInterface<Hostile> {};
 
 TEST_P(HostilePageTest, DoesNotHoldUpTheNextVisit) {
+  constexpr int kRounds = 3;
   server.Put("/hostile", GetParam().page);
   server.Put("/pop-up", Page::Html("pop-up"));
   server.Put("/next", Page::Html("next"));
-  Visit(server.Url("/hostile"));
-  ASSERT_TRUE(ServerSees("/hostile"));
-  // The page does its worst; at the walk's pace the next visit comes 5 s later, and the
-  // view that takes it has long started its process.
-  RunLoopFor(1s);
+  // Round by round the hostile page's visit follows a plain page, and the next visit
+  // follows the hostile page: the same visit of a page, timed after each.
+  std::vector<std::chrono::milliseconds> after_plain;
+  std::vector<std::chrono::milliseconds> after_hostile;
+  (void)TimedVisit("/next", 10s);
+  ASSERT_TRUE(PageLoads(10s)) << testing::PrintToString(progress);
+  for (int round = 0; round < kRounds; ++round) {
+    AwaitTheNextView();
+    after_plain.push_back(TimedVisit("/hostile"));
+    // The page does its worst; at the walk's pace the next visit comes 5 s later, and the
+    // view that takes it has long started its process.
+    AwaitTheNextView();
+    progress.clear();
+    after_hostile.push_back(TimedVisit("/next", 1s));
+    EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
+    EXPECT_EQ(std::ranges::count(progress, -1), 1) << "the end of the hostile page's load was reported too";
+  }
 
-  progress.clear();
-  const auto asked_at = std::chrono::steady_clock::now();
-  Visit(server.Url("/next"));
-
-  EXPECT_TRUE(ServerSees("/next", 1, 1s));
-  EXPECT_THAT(SeenAfter("/next", asked_at), testing::Optional(testing::Le(kOnTime)));
-  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
-  EXPECT_EQ(std::ranges::count(progress, -1), 1) << "the end of the hostile page's load was reported too";
+  EXPECT_LE(Median(after_hostile), OnTimeBeside(Median(after_plain)))
+      << "after the hostile page " << testing::PrintToString(after_hostile) << ", after a plain page "
+      << testing::PrintToString(after_plain);
   EXPECT_EQ(server.CountOf("/pop-up"), 0);
   EXPECT_THAT(DownloadedFiles(), testing::IsEmpty());
 }
@@ -144,10 +152,14 @@ class CrashedPageProcessTest : public BrowserFixture,
 TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
   server.Put("/first", Page::Html("first"));
   server.Put("/next", Page::Html("next"));
-  Visit(server.Url("/first"));
-  ASSERT_TRUE(PageLoads());
+  // What the next visit is timed against, when it is given the time to be on time.
+  const auto after_plain = GetParam() > 0ms ? VisitsAfterPlainPages() : 0ms;
+  progress.clear();
+  (void)TimedVisit("/first", 10s);
+  ASSERT_TRUE(PageLoads(10s));
+  // One killed while it starts would make WebKit end the program.
+  AwaitTheNextView();
   const auto page_processes = DescendantsNamed("WebKitWebProces");
-  ASSERT_FALSE(page_processes.empty());
 
   testing::internal::CaptureStderr();
   for (const auto pid : page_processes) {
@@ -158,21 +170,20 @@ TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
     return std::ranges::none_of(page_processes, [&](pid_t pid) { return std::ranges::count(now, pid) > 0; });
   };
   ASSERT_TRUE(RunLoopUntil(killed_ones_gone, 2s));
-  RunLoopFor(GetParam());
+  if (GetParam() > 0ms) {
+    // The waiting view starts a new process once it sees its own end.
+    AwaitNewPageProcess(page_processes, GetParam());
+  }
   progress.clear();
-  const auto asked_at = std::chrono::steady_clock::now();
-  Visit(server.Url("/next"));
-  const bool seen = ServerSees("/next");
-  const auto delay = SeenAfter("/next", asked_at);
+  const auto delay = TimedVisit("/next");
   const bool ended = PageLoads();
   const auto said = testing::internal::GetCapturedStderr();
 
-  EXPECT_TRUE(seen);
   EXPECT_TRUE(ended);
   // Every page process was killed, the waiting one's too: only given the time to start
   // another can the next visit be on time, and only then has the crash been noticed.
   if (GetParam() > 0ms) {
-    EXPECT_THAT(delay, testing::Optional(testing::Le(kOnTime)));
+    EXPECT_LE(delay, OnTimeBeside(after_plain)) << "after a plain page " << after_plain.count() << " ms";
     EXPECT_THAT(said, HasSubstr("the web page's process crashed"));
   }
 }

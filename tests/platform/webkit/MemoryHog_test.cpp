@@ -45,6 +45,7 @@ class MemoryHogTest : public BrowserFixture, public testing::WithParamInterface<
 TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
   server.Put("/hog", Page::Html(std::string("<script>") + GetParam().script + "</script>"));
   server.Put("/next", Page::Html("next"));
+  const auto after_plain = VisitsAfterPlainPages();
   testing::internal::CaptureStderr();
   Visit(server.Url("/hog"));
   ASSERT_TRUE(ServerSees("/hog"));
@@ -66,18 +67,14 @@ TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
   }
 
   progress.clear();
-  const auto asked_at = std::chrono::steady_clock::now();
-  Visit(server.Url("/next"));
-  const bool seen = ServerSees("/next", 1, 1s);
-  const auto delay = SeenAfter("/next", asked_at);
+  const auto delay = TimedVisit("/next", 1s);
   const bool loaded = PageLoads();
   const auto said = testing::internal::GetCapturedStderr();
 
   ASSERT_TRUE(stopped) << "largest page process: " << peak / platform::kMiB << " MiB";
   EXPECT_LT(peak, platform::PageMemoryCeiling(platform::MachineMemory()))
       << "largest page process: " << peak / platform::kMiB << " MiB";
-  EXPECT_TRUE(seen);
-  EXPECT_THAT(delay, testing::Optional(testing::Le(kOnTime)));
+  EXPECT_LE(delay, OnTimeBeside(after_plain)) << "after a plain page " << after_plain.count() << " ms";
   EXPECT_TRUE(loaded) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/hog"), 1) << "a page stopped for its memory is not sent again";
   EXPECT_EQ(Occurrences(said, "used too much memory"), 1) << said;

@@ -3,17 +3,16 @@
 #include "platform/webkit/WebKitSandbox.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace webkit_tests {
 namespace {
-
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 struct TrialCase {
   const char* what;
@@ -58,16 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The trial waits for a word from the test, given only once the trial's start has
+// returned: a start that waited for the trial would see it give up instead, and a verdict
+// that did not wait for it would miss what it said after the word.
 TEST(SandboxTrialTest, RunsBesideTheCallerUntilTheVerdictIsAskedFor) {
-  const auto start = Clock::now();
-  platform::SandboxTrial trial({"/bin/sh", "-c", "sleep 0.4; echo za wolno >&2; exit 1"});
-  const auto started = Clock::now() - start;
+  const auto go = std::filesystem::temp_directory_path() / ("sandbox-trial-go-" + std::to_string(getpid()));
+  std::filesystem::remove(go);
+  platform::SandboxTrial trial({"/bin/sh", "-c",
+                                "i=0; while [ $i -lt 200 ]; do"
+                                "  if [ -e '" +
+                                    go.string() +
+                                    "' ]; then echo za wolno >&2; exit 1; fi;"
+                                    "  sleep 0.05; i=$((i + 1));"
+                                    "done; echo nie doczekała się >&2; exit 1"});
+  std::ofstream{go};
 
   const auto verdict = trial.Verdict();
-  const auto decided = Clock::now() - start;
+  std::filesystem::remove(go);
 
-  EXPECT_LT(started, 200ms) << "the trial held its starter up";
-  EXPECT_GE(decided, 400ms) << "the verdict did not wait for the trial";
   EXPECT_EQ(verdict, "a trial sandbox failed: za wolno");
 }
 

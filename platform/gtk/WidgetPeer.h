@@ -1,13 +1,15 @@
 #pragma once
 // The part every control's peer shares: one widget, named after its control (and for
 // screen readers as the control says), put into the area the control sits in, at the
-// control's bounds and shown while the control is.
+// control's bounds and shown while the control is. A control that hides with the focus
+// passes it on.
 
 #include <atkmm/object.h>
 #include <gtkmm/widget.h>
 
 #include "platform/forms/Controls.h"
 #include "platform/gtk/ControlArea.h"
+#include "platform/gtk/KeyboardFocus.h"
 
 namespace platform {
 
@@ -23,7 +25,13 @@ class WidgetPeer : public ControlPeer {
   }
 
   void BoundsChanged(const TRect& bounds) override { area_.Place(widget_, bounds); }
-  void VisibleChanged(bool visible) override { widget_.set_visible(visible); }
+  void VisibleChanged(bool visible) override {
+    if (visible) {
+      widget_.show();
+    } else {
+      HideKeepingFocus(widget_, [this] { widget_.hide(); });
+    }
+  }
 
   [[nodiscard]] WidgetType& Widget() { return widget_; }
 

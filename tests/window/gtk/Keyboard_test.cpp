@@ -79,5 +79,48 @@ TEST_F(PageWithLinksTest, TabGoesThroughThePagesLinksBeforeLeavingTheBrowser) {
   EXPECT_EQ(seen, expected);
 }
 
+// A page that asks its server for /key-<key> at every key it hears.
+class PageThatHearsKeysTest : public OpenWindowTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  PageThatHearsKeysTest()
+      : OpenWindowTest(
+            "<!doctype html><html><body><p>Strona</p><script>addEventListener('keydown', "
+            "e => fetch('/key-' + e.key));</script></body></html>") {}
+
+  // Uses the speed-up as the test says: Space on it once it has the focus, or a click,
+  // which gives it the focus too. (The focus is put there directly: a Tab out of the page
+  // leaves WebKit passing the first key after the page's return on to the window.)
+  void UseTheSpeedUp(const std::string& how) {
+    if (how == "space") {
+      Widget("Button1").grab_focus();
+      ASSERT_EQ(FocusedControl(), "Button1");
+      PressKeys({"space"});
+      return;
+    }
+    int left = 0;
+    int top = 0;
+    Widget("Button1").translate_coordinates(Window(), 4, 4, left, top);
+    gtk_test_support::RunningProgram clicking({"xdotool", "mousemove", "--window",
+                                               std::to_string(gtk_test_support::XWindowId(Window())),
+                                               std::to_string(left), std::to_string(top), "click", "1"});
+    gtk_test_support::RunLoopUntil([&] { return clicking.Ended(); }, 10s);
+  }
+};
+
+TEST_P(PageThatHearsKeysTest, WhenTheFocusedSpeedUpHidesTheBrowserTakesTheFocusAndKeysReachThePage) {
+  ASSERT_TRUE(WaitForFirstPage());
+  form->Timer1.SetEnabled(false);  // the walk stays on this page, whose keys the test hears
+  UseTheSpeedUp(GetParam());
+  gtk_test_support::RunLoopUntil([&] { return !form->Button1.Visible(); }, 5s);
+  ASSERT_FALSE(form->Button1.Visible());
+  EXPECT_EQ(FocusedControl(), "WebBrowser_V11");
+
+  PressKeys({"a"});
+  gtk_test_support::RunLoopUntil([&] { return server.CountOf("/key-a") > 0; }, 5s);
+  EXPECT_EQ(server.CountOf("/key-a"), 1) << "the key did not reach the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedUp, PageThatHearsKeysTest, ::testing::Values("space", "click"));
+
 }  // namespace
 }  // namespace window_gtk_tests

@@ -1,27 +1,12 @@
 """A close whose write of the position fails keeps the window open; a later close retries."""
 
-import os
-import shutil
-import subprocess
 import unittest
 
 from harness.case import MAIN_WINDOW_TITLE, ProgramTestCase
-from harness.program import NOBODY, as_user
+from harness.program import user_without_rights
 
 LAST_INDEX = 4
 FIRST_INDEX = 1
-
-
-def user_without_rights():
-    """The uid to run the program as so that a read-only folder stays read-only; None for ourselves."""
-    if os.geteuid() != 0:
-        return None
-    if shutil.which("setpriv") is None:
-        raise unittest.SkipTest("running as root without setpriv (util-linux): cannot drop to 'nobody'")
-    probe = subprocess.run([*as_user(NOBODY), "true"])
-    if probe.returncode != 0:
-        raise unittest.SkipTest("running as root and cannot switch to uid 65534 ('nobody') here")
-    return NOBODY
 
 
 class FailedWriteTest(ProgramTestCase):

@@ -3,10 +3,11 @@ signals a logout, a closed terminal and Ctrl+C send, and the X server going away
 
 import os
 import signal
+import time
 import unittest
 
 from harness.case import ProgramTestCase
-from test_failed_write import user_without_rights
+from harness.program import user_without_rights
 
 LAST_INDEX = 4
 FIRST_INDEX = 1
@@ -56,14 +57,22 @@ class SessionEndTest(ProgramTestCase):
         self.assert_exits_with(0)
         self.assert_stored(0)
 
-    def test_a_close_and_two_signals_back_to_back_store_once_whole(self):
+    def test_signals_during_the_close_store_leave_the_list_whole(self):
         self.start_walk()
+        # A second hard link makes the store rewrite the list in place, through its helper process.
+        second_name = self.folder.folder / "kopia.ini"
+        os.link(self.folder.link_list, second_name)
         self.wait_for_requests(1, timeout=20)
         self.request_close()
-        os.kill(self.program.pid, signal.SIGTERM)
-        os.kill(self.program.pid, signal.SIGTERM)
+        for _ in range(20):
+            try:
+                os.kill(self.program.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                break  # it has ended
+            time.sleep(0.01)
         self.assert_exits_with(0)
         self.assert_stored(FIRST_INDEX + 1)
+        self.assertTrue(os.path.samefile(self.folder.link_list, second_name), "the list lost its second link")
 
     def test_a_store_that_fails_at_the_session_end_says_so_and_ends(self):
         self.start_walk(uid=user_without_rights(), read_only=True)

@@ -7,6 +7,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import unittest
 from pathlib import Path
 
 NOBODY = 65534
@@ -15,6 +16,18 @@ NOBODY = 65534
 def as_user(uid):
     """The command prefix that runs a command as `uid`, with no supplementary groups."""
     return ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", "--"]
+
+
+def user_without_rights():
+    """The uid to run the program as so that a read-only folder stays read-only; None for ourselves."""
+    if os.geteuid() != 0:
+        return None
+    if shutil.which("setpriv") is None:
+        raise unittest.SkipTest("running as root without setpriv (util-linux): cannot drop to 'nobody'")
+    probe = subprocess.run([*as_user(NOBODY), "true"])
+    if probe.returncode != 0:
+        raise unittest.SkipTest("running as root and cannot switch to uid 65534 ('nobody') here")
+    return NOBODY
 
 
 def executable_under_test():

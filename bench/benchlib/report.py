@@ -11,7 +11,7 @@ from benchlib import machine
 
 BENCH = Path(__file__).resolve().parents[1]
 RESULTS = BENCH / "results"
-ORDER = ["versus-floor", "startup", "startup-phases", "timer", "memory", "idle", "linklist", "junklist", "soak", "hostile"]
+ORDER = ["versus-floor", "versus-floor-before", "startup", "startup-phases", "timer", "memory", "idle", "linklist", "junklist", "soak", "hostile", "hostile-before"]
 # Taken when the benchmark starts, right after its build, not when it ends.
 COMMIT_AT_START = machine.commit()
 

@@ -15,11 +15,13 @@ program_packages=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   bubblewrap xdg-dbus-proxy ca-certificates librsvg2-common
 )
-# GoogleTest and Google Benchmark, clang for the fuzz targets, Xvfb and the user's hands and
-# eyes for the GUI tests, and the desktop entry's validator and launcher (gio).
+# GoogleTest and Google Benchmark, clang for the fuzz targets, clang-format and clang-tidy for
+# the lint checks, Xvfb and the user's hands and eyes for the GUI tests, the desktop entry's
+# validator and launcher (gio), and the locale sources localedef makes an 8-bit locale from.
 test_packages=(
-  libx11-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libx11-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool x11-utils imagemagick python3 fonts-dejavu-core desktop-file-utils libglib2.0-bin
+  locales
 )
 
 usage() {

@@ -20,6 +20,12 @@ ICON_PATH = Path("icons/hicolor/scalable/apps/linkwalker-project1.svg")
 RECORDER = '#!/bin/sh\nprintf "%s\\n%s\\n" "$0" "$(pwd)" > "$STARTED_FILE"\n'
 
 
+def require_tool(tool, package):
+    """Fails in one line naming the Debian package when `tool` is not on the PATH."""
+    if shutil.which(tool) is None:
+        raise RuntimeError(f"{tool} not found: install the Debian package {package} (bash scripts/setup.sh tests does)")
+
+
 def required_environment(name):
     value = os.environ.get(name)
     if not value:
@@ -90,6 +96,7 @@ class UserHome:
 
     def launch(self, entry, **extra_environment):
         """Starts the entry as a menu does; returns the launcher's completed process."""
+        require_tool("gio", "libglib2.0-bin")
         return subprocess.run(
             ["gio", "launch", str(entry)],
             env=self.environment(**extra_environment),
@@ -131,8 +138,7 @@ def entry_values(entry):
 
 def validate(entry):
     """desktop-file-validate's complaints about the entry; empty when it is valid."""
-    if shutil.which("desktop-file-validate") is None:
-        raise RuntimeError("desktop-file-validate is not installed (Debian package desktop-file-utils)")
+    require_tool("desktop-file-validate", "desktop-file-utils")
     result = subprocess.run(["desktop-file-validate", str(entry)], capture_output=True, text=True)
     complaints = (result.stdout + result.stderr).strip()
     if result.returncode != 0 and not complaints:

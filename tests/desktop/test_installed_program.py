@@ -16,7 +16,7 @@ from harness.case import BOX_TITLE, MAIN_WINDOW_TITLE, SPEED_UP_BUTTON, START_TI
 from harness.desktop import Desktop  # noqa: E402
 from harness.display import VirtualDisplay  # noqa: E402
 from harness.pages import PageServer  # noqa: E402
-from installing import UserHome, built_program, entry_values  # noqa: E402
+from installing import UserHome, built_program, entry_values, require_tool  # noqa: E402
 
 
 class InstalledProgramTest(unittest.TestCase):
@@ -58,6 +58,7 @@ class InstalledProgramTest(unittest.TestCase):
 
     def launch_from_menu(self):
         """gio launch, in a session of its own that the program it starts stays in."""
+        require_tool("gio", "libglib2.0-bin")
         with open(self.output, "wb") as output:
             launcher = subprocess.Popen(
                 ["gio", "launch", str(self.user.entry)],
@@ -107,6 +108,7 @@ class InstalledProgramTest(unittest.TestCase):
 
     def window_class(self, window):
         """The class half of the window's WM_CLASS, as xprop prints it."""
+        require_tool("xprop", "x11-utils")
         printed = subprocess.run(
             ["xprop", "-display", self.display.name, "-id", str(window), "WM_CLASS"],
             capture_output=True, text=True, check=True,

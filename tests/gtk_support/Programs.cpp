@@ -1,16 +1,26 @@
 #include "gtk_support/Programs.h"
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace gtk_test_support {
 
 namespace {
+
+// The Debian package of each program the GUI tests run, for the message when it is missing.
+std::string PackageOf(const std::string& program) {
+  if (program == "import" || program == "convert") {
+    return "imagemagick";
+  }
+  return program;  // xdotool, sh
+}
 
 pid_t Spawn(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
@@ -21,7 +31,10 @@ pid_t Spawn(const std::vector<std::string>& arguments) {
   }
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+  if (const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ); error != 0) {
+    ADD_FAILURE() << arguments[0] << " could not be run (" << std::strerror(error)
+                  << "): install the Debian package " << PackageOf(arguments[0])
+                  << " (bash scripts/setup.sh tests does)";
     return -1;
   }
   return pid;

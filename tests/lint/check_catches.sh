@@ -3,6 +3,10 @@
 # .clang-tidy, a clean file passes and a misformatted or misnamed one fails.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/need_tool.sh"
+need clang-format clang-format
+need run-clang-tidy clang-tidy
+need clang-tidy clang-tidy
 project=$(cd "${1:?usage: check_catches.sh SOURCE_DIR}" && pwd)
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -53,3 +57,19 @@ write_clean
 sed -i 's/const auto length =/const auto Length =/; s/(length \* 2)/(Length * 2)/' "$tree/app/Sample.cpp"
 expect pass "a misnamed local, format" "$here/check_format.sh" "$tree"
 expect fail "a misnamed local, tidy" "$here/check_tidy.sh" "$tree" "$tree/build"
+
+# Where a tool is missing, each check fails in one line naming the package to install.
+bare=$tree/bare-bin
+mkdir "$bare"
+for tool in bash dirname basename cat git grep sort mktemp rm nproc; do
+  ln -s "$(command -v "$tool")" "$bare/$tool"
+done
+for check in "format clang-format check_format.sh" "tidy clang-tidy check_tidy.sh $tree/build"; do
+  read -r what package script build <<<"$check"
+  expect fail "$what without $package" env PATH="$bare" "$here/$script" "$tree" ${build:+"$build"}
+  if [ "$(wc -l <"$tree/out")" -ne 1 ] || ! grep -q "install the Debian package $package" "$tree/out"; then
+    echo "check_catches: $what without $package: expected one line naming the package, got:" >&2
+    cat "$tree/out" >&2
+    exit 1
+  fi
+done

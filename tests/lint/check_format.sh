@@ -3,6 +3,8 @@
 # In a git checkout the tracked files are checked; elsewhere (a copy, a test fixture) every
 # .cpp and .h under the tree outside build folders.
 set -euo pipefail
+source "$(dirname "$0")/need_tool.sh"
+need clang-format clang-format
 root=$(cd "${1:?usage: check_format.sh SOURCE_DIR}" && pwd)
 cd "$root"
 if git -C "$root" rev-parse --show-toplevel >/dev/null 2>&1 &&

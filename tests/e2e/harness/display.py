@@ -25,8 +25,10 @@ class VirtualDisplay:
         try:
             # -displayfd: Xvfb picks a free display number and writes it to the pipe.
             # -ac lets a test run the program as another user on this display.
+            # -noreset: a test that starts the program again right after the last one ended
+            # would otherwise meet a server still resetting, which refuses the connection.
             self._server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp", "-ac"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp", "-ac", "-noreset"],
                 pass_fds=[write_end],
                 stdout=subprocess.DEVNULL,
                 stderr=self._log,

@@ -3,8 +3,10 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <iostream>
 #include <utility>
 
@@ -26,6 +28,13 @@ constexpr int kProgressMax = 100;
 constexpr int kLoadEnded = -1;
 // A visit asked for while the page process starts waits for the start at most this long.
 constexpr std::chrono::milliseconds kStartAtMost{3000};
+// A process left by a visit that has not shown the empty page by then is held by its page.
+constexpr std::chrono::milliseconds kProbeAtMost{1500};
+// The view for a later visit starts its process once the visit's request is on its way,
+// or this long after the visit at the latest.
+constexpr std::chrono::milliseconds kStandbyAtLatest{1000};
+// A visit that follows another at once waits for the other's request this long at most.
+constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
 constexpr const char* kBlankPage = "about:blank";
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
@@ -42,13 +51,24 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
 
 }  // namespace
 
-// The web view showing the latest visit, and what it is doing for it. The first view starts
-// its page process at creation, while the program is still starting. Each visit after the
-// first goes to a view whose process is already running and idle, and the previous view's
-// process is stopped, whatever its page was doing: no page can hold up the next one.
+// The browser's two web views and what they are doing for the visits. The first view
+// starts its page process at creation, while the program is still starting; the second
+// starts its own once the first page has loaded. From then on they take turns as
+// PageProcessTurns says: a visit goes to the view waiting with its process idle, and the
+// view it leaves is probed with the empty page, keeping its process when that answers.
 struct WebKitEngine::View {
   // Sent: the request is on its way, and what ends meanwhile is the load it replaces.
   enum class Load { Sent, Started, Ended };
+
+  // One web view: every signal of it is connected to its slot, in Listen().
+  struct Slot {
+    View* engine = nullptr;
+    int index = 0;
+    WebKitWebView* web_view = nullptr;
+    std::unique_ptr<PageDialogs> dialogs;
+    bool empty_page_loads = false;  // at its process's start or for a probe
+    sigc::connection watch;         // of that load, or a start due
+  };
 
   View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem);
   ~View();
@@ -57,21 +77,35 @@ struct WebKitEngine::View {
   View(View&&) = delete;
   View& operator=(View&&) = delete;
 
-  // WebKit starts a page process at the first load; a blank load at creation starts it
-  // early. Nothing of that load reaches the control, and a visit asked for meanwhile is
-  // sent once it has ended.
-  void StartPageProcess();
-  void StartEnded();
-  void ProcessEndedAtStart(WebKitWebProcessTerminationReason reason);
+  void Listen(Slot& slot);
+  [[nodiscard]] bool IsShown(const Slot& slot) const { return slot.index == turns.Shown(); }
+  Slot& ShownSlot() { return slots.at(turns.Shown()); }
+
+  // WebKit starts a page process at a view's first load; an empty page starts it early.
+  // Nothing of that load reaches the control, and a visit asked for meanwhile is sent once
+  // it has ended.
+  void StartProcess(Slot& slot);
+  // Loads the empty page in the slot's view; `not_in_time` runs when it has not loaded in time.
+  void LoadEmptyPage(Slot& slot, std::chrono::milliseconds at_most, void (View::*not_in_time)(Slot&));
+  void EmptyPageLoaded(Slot& slot);
+  void StartTimedOut(Slot& slot);
+  void Probe(Slot& slot);
+  void ProbeTimedOut(Slot& slot);
+  void BackgroundProcessEnded(Slot& slot, WebKitWebProcessTerminationReason reason);
+  void StartStandby();
+  void StartAgain(std::optional<int> view);
+
   void Visit(const std::string& next_address);
-  // Shows `next` in place of the current view, whose process is stopped.
-  void Show(GObjectPtr<WebKitWebView> next);
-  void Listen();
-  void StopListening();
+  // Shows the view of `turn` in place of `from`.
+  void Switch(Slot& from, const PageProcessTurns::Turn& turn);
+  // Sends the oldest visit not yet sent, unless the one before is still on its way.
+  void SendNext();
+  void RequestOut();
   void Send();
   // Hands a progress to the control once per change.
   void Report(int progress);
   void Started();
+  void Unanswered();
   void Committed();
   void Ended();
   // The load in progress, if any, will not end by itself.
@@ -80,172 +114,287 @@ struct WebKitEngine::View {
   // A load sent to a process that then ended is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
-  static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, View* view);
-  static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, View* view);
+  static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, Slot* slot);
+  static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, Slot* slot);
   static gboolean OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent event, char* uri, GError* error,
-                               View* view);
+                               Slot* slot);
   static void OnWebProcessTerminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason reason,
-                                     View* view);
+                                     Slot* slot);
+  static void OnResourceLoadStarted(WebKitWebView* web_view, WebKitWebResource* resource,
+                                    WebKitURIRequest* request, Slot* slot);
 
   TWebBrowser_V1& control;
   WebKitContext context;
   ReadyWebViews views{context.Get()};
+  PageProcessTurns turns;
+  std::array<Slot, PageProcessTurns::kViews> slots;
   Gtk::Box box;
-  GObjectPtr<WebKitWebView> web_view;
-  std::unique_ptr<PageDialogs> dialogs;
   PageMemoryWatch memory_watch;
   std::optional<int> last_progress;
-  std::string address;      // of the latest visit
-  Load load = Load::Ended;  // of the latest visit
-  bool visited = false;     // the current view has been sent an address
-  bool sent_again = false;  // the latest visit's request has been sent a second time
-  bool page_shown = false;  // the current page process has shown a page
-  bool starting = false;    // the blank load that starts the first page process is under way
-  sigc::connection start_watch;
+  std::deque<std::string> unsent;  // visits asked for and not yet sent, oldest first
+  std::string address;             // of the latest visit sent
+  Load load = Load::Ended;         // of the latest visit
+  bool sent_again = false;         // the latest visit's request has been sent a second time
+  bool page_shown = false;         // the shown view's process has shown a page of a visit
+  bool page_loaded = false;        // the latest visit's page has loaded whole
+  sigc::connection standby_due;
+  sigc::connection request_out;  // the latest request may still be on its way
   sigc::connection send_again;
+  sigc::connection unanswered;  // the latest request has not been taken by the page process yet
 };
 
-void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, View* view) {
-  if (!view->starting && webkit_web_view_is_loading(web_view)) {
-    view->Report(static_cast<int>(std::trunc(webkit_web_view_get_estimated_load_progress(web_view) * 100.0)));
+void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, Slot* slot) {
+  if (slot->engine->IsShown(*slot) && !slot->empty_page_loads && webkit_web_view_is_loading(web_view)) {
+    slot->engine->Report(
+        static_cast<int>(std::trunc(webkit_web_view_get_estimated_load_progress(web_view) * 100.0)));
   }
 }
 
-void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEvent event, View* view) {
-  if (view->starting) {
+void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEvent event, Slot* slot) {
+  View& view = *slot->engine;
+  if (slot->empty_page_loads) {
     if (event == WEBKIT_LOAD_FINISHED) {
-      view->StartEnded();
+      view.EmptyPageLoaded(*slot);
     }
+  } else if (!view.IsShown(*slot)) {
+    return;  // the end of a page the view no longer shows
   } else if (event == WEBKIT_LOAD_STARTED) {
-    view->Started();
+    view.Started();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
-    view->Committed();
+    view.Committed();
   } else if (event == WEBKIT_LOAD_FINISHED) {
-    view->Ended();
+    view.Ended();
   }
 }
 
 gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent /*event*/, char* uri,
-                                          GError* error, View* view) {
-  if (view->starting) {
-    return TRUE;  // no error page for the blank load; its end follows
+                                          GError* error, Slot* slot) {
+  if (slot->empty_page_loads || !slot->engine->IsShown(*slot)) {
+    return TRUE;  // no error page for the empty page or a page replaced by it; its end follows
   }
-  view->Ended();
+  slot->engine->Ended();
   return ShowLoadFailure(web_view, uri, error) ? TRUE : FALSE;  // our page in place of WebKit's
 }
 
 void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
-                                                WebKitWebProcessTerminationReason reason, View* view) {
-  if (view->starting) {
-    view->ProcessEndedAtStart(reason);
+                                                WebKitWebProcessTerminationReason reason, Slot* slot) {
+  if (slot->engine->IsShown(*slot) && !slot->empty_page_loads) {
+    slot->engine->ProcessEnded(reason);
   } else {
-    view->ProcessEnded(reason);
+    slot->engine->BackgroundProcessEnded(*slot, reason);
+  }
+}
+
+// The visit's request is on its way: the view for a later visit starts its process now,
+// so that it is ready even for a speed-up clicked right after the first page.
+void WebKitEngine::View::OnResourceLoadStarted(WebKitWebView* web_view, WebKitWebResource* resource,
+                                               WebKitURIRequest* /*request*/, Slot* slot) {
+  if (slot->engine->IsShown(*slot) && !slot->empty_page_loads &&
+      resource == webkit_web_view_get_main_resource(web_view)) {
+    slot->engine->StartStandby();
   }
 }
 
 WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem)
     : control(browser),
       context(std::move(sandbox_problem)),
-      web_view(views.Take()),
       memory_watch(PageMemoryStopAt(PageMemoryCeiling(MachineMemory()))) {
-  Listen();
-  auto* widget = GTK_WIDGET(web_view.get());
+  for (int index = 0; index < PageProcessTurns::kViews; ++index) {
+    slots.at(index).engine = this;
+    slots.at(index).index = index;
+    slots.at(index).web_view = views.Get(index);
+    Listen(slots.at(index));
+  }
+  auto* widget = GTK_WIDGET(ShownSlot().web_view);
   gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
   box.show();
   if (!context.SandboxProblem()) {  // a page process that cannot start would end the program
-    StartPageProcess();
+    StartProcess(ShownSlot());
   }
 }
 
 WebKitEngine::View::~View() {
-  start_watch.disconnect();
+  standby_due.disconnect();
+  request_out.disconnect();
   send_again.disconnect();
-  // The widget may outlive us inside its parent for a moment; it must not call back.
-  StopListening();
-}
-
-void WebKitEngine::View::Listen() {
-  g_signal_connect(web_view.get(), "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), this);
-  g_signal_connect(web_view.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
-  g_signal_connect(web_view.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
-  g_signal_connect(web_view.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-  dialogs = std::make_unique<PageDialogs>(web_view.get());
-}
-
-void WebKitEngine::View::StopListening() {
-  dialogs.reset();
-  g_signal_handlers_disconnect_by_data(web_view.get(), this);
-}
-
-void WebKitEngine::View::StartPageProcess() {
-  starting = true;
-  webkit_web_view_load_uri(web_view.get(), kBlankPage);
-  // The view for the visit after the first starts beside it, so that a speed-up right
-  // after the first page finds it ready.
-  views.Prepare();
-  start_watch = Glib::signal_timeout().connect(
-      [this] {
-        StartEnded();
-        return false;
-      },
-      kStartAtMost.count());
-}
-
-void WebKitEngine::View::StartEnded() {
-  starting = false;
-  start_watch.disconnect();
-  if (load == Load::Sent) {
-    Send();  // the visit that waited
-    memory_watch.FindProcesses();
+  unanswered.disconnect();
+  // The widgets may outlive us inside their parent for a moment; they must not call back.
+  for (auto& slot : slots) {
+    slot.watch.disconnect();
+    slot.dialogs.reset();
+    g_signal_handlers_disconnect_by_data(slot.web_view, &slot);
   }
 }
 
-void WebKitEngine::View::ProcessEndedAtStart(WebKitWebProcessTerminationReason reason) {
-  std::cerr << "Project1: the web page's process " << TerminationCause(reason)
-            << " while starting; the first address goes to a new one.\n"
-            << std::flush;
-  StartEnded();
+void WebKitEngine::View::Listen(Slot& slot) {
+  g_signal_connect(slot.web_view, "notify::estimated-load-progress", G_CALLBACK(OnEstimatedProgress), &slot);
+  g_signal_connect(slot.web_view, "load-changed", G_CALLBACK(OnLoadChanged), &slot);
+  g_signal_connect(slot.web_view, "load-failed", G_CALLBACK(OnLoadFailed), &slot);
+  g_signal_connect(slot.web_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), &slot);
+  g_signal_connect(slot.web_view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), &slot);
+  slot.dialogs = std::make_unique<PageDialogs>(slot.web_view);
+}
+
+void WebKitEngine::View::LoadEmptyPage(Slot& slot, std::chrono::milliseconds at_most,
+                                       void (View::*not_in_time)(Slot&)) {
+  slot.empty_page_loads = true;
+  webkit_web_view_load_uri(slot.web_view, kBlankPage);
+  slot.watch = Glib::signal_timeout().connect(
+      [&slot, not_in_time] {
+        (slot.engine->*not_in_time)(slot);
+        return false;
+      },
+      at_most.count());
+}
+
+void WebKitEngine::View::StartProcess(Slot& slot) { LoadEmptyPage(slot, kStartAtMost, &View::StartTimedOut); }
+
+void WebKitEngine::View::EmptyPageLoaded(Slot& slot) {
+  slot.empty_page_loads = false;
+  slot.watch.disconnect();
+  turns.EmptyPageLoaded(slot.index);
+  memory_watch.FindProcesses();
+  if (IsShown(slot)) {
+    SendNext();  // the visits that waited for the start
+  }
+}
+
+void WebKitEngine::View::StartTimedOut(Slot& slot) {
+  slot.empty_page_loads = false;
+  if (IsShown(slot)) {
+    SendNext();
+  } else {
+    webkit_web_view_terminate_web_process(slot.web_view);
+    turns.StartFailed(slot.index);
+  }
+}
+
+void WebKitEngine::View::Probe(Slot& slot) { LoadEmptyPage(slot, kProbeAtMost, &View::ProbeTimedOut); }
+
+void WebKitEngine::View::ProbeTimedOut(Slot& slot) {
+  slot.empty_page_loads = false;
+  if (turns.ProbeTimedOut(slot.index)) {
+    // Its page holds the process: a new one takes its place.
+    webkit_web_view_terminate_web_process(slot.web_view);
+    StartProcess(slot);
+  }
+}
+
+void WebKitEngine::View::BackgroundProcessEnded(Slot& slot, WebKitWebProcessTerminationReason reason) {
+  if (!IsShown(slot) && reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    return;  // the program's own doing
+  }
+  slot.watch.disconnect();
+  slot.empty_page_loads = false;
+  if (IsShown(slot)) {
+    std::cerr << "Project1: the web page's process " << TerminationCause(reason)
+              << " while starting; the first address goes to a new one.\n"
+              << std::flush;
+    SendNext();
+    return;
+  }
+  (void)memory_watch.TakeKilled();  // of a process no longer shown
+  StartAgain(turns.ProcessEnded(slot.index));
+}
+
+void WebKitEngine::View::StartAgain(std::optional<int> view) {
+  if (!view) {
+    return;
+  }
+  Slot& slot = slots.at(*view);
+  // Not from inside WebKit's own notice of an ended process.
+  slot.watch = Glib::signal_idle().connect([&slot] {
+    slot.engine->StartProcess(slot);
+    return false;
+  });
+}
+
+void WebKitEngine::View::StartStandby() {
+  standby_due.disconnect();
+  if (const auto idle = turns.StandbyDue()) {
+    StartProcess(slots.at(*idle));
+  }
 }
 
 void WebKitEngine::View::Visit(const std::string& next_address) {
-  address = next_address;
-  sent_again = false;
-  if (visited) {
-    Show(views.Take());
+  unsent.push_back(next_address);
+  Slot& from = ShownSlot();
+  // A page that has loaded whole is replaced in place rather than waiting for a process to
+  // start; should its process not take the load, the visit moves on (Unanswered).
+  const auto turn = turns.Visit(page_loaded);
+  if (turn.view != from.index) {
+    Switch(from, turn);
   }
-  visited = true;
-  if (starting) {
-    load = Load::Sent;  // sent when the page process has started
-    return;
+  if (!standby_due.connected()) {
+    // The view for a later visit starts once this page has loaded, or has had time to.
+    standby_due = Glib::signal_timeout().connect(
+        [this] {
+          StartStandby();
+          return false;
+        },
+        kStandbyAtLatest.count());
   }
-  Send();
-  memory_watch.FindProcesses();
-  // The request is on its way; the view for the next visit starts meanwhile.
-  views.Prepare();
+  SendNext();
 }
 
-void WebKitEngine::View::Show(GObjectPtr<WebKitWebView> next) {
-  StopListening();
-  start_watch.disconnect();
-  starting = false;
+void WebKitEngine::View::Switch(Slot& from, const PageProcessTurns::Turn& turn) {
+  auto* left = GTK_WIDGET(from.web_view);
+  const bool had_focus = gtk_widget_is_focus(left) != FALSE;
+  request_out.disconnect();
   send_again.disconnect();
-  webkit_web_view_terminate_web_process(web_view.get());
-  gtk_container_remove(GTK_CONTAINER(box.gobj()), GTK_WIDGET(web_view.get()));
-  web_view = std::move(next);
+  unanswered.disconnect();
+  page_loaded = false;
+  gtk_container_remove(GTK_CONTAINER(box.gobj()), left);
+  auto* widget = GTK_WIDGET(slots.at(turn.view).web_view);
+  gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
+  gtk_widget_show(widget);
+  if (had_focus) {
+    gtk_widget_grab_focus(widget);  // keys go on reaching the page
+  }
   page_shown = false;
   (void)memory_watch.TakeKilled();  // of a process no longer shown
   load = Load::Ended;
-  Listen();
-  auto* widget = GTK_WIDGET(web_view.get());
-  gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
-  gtk_widget_show(widget);
+  if (turn.probe) {
+    Probe(slots.at(*turn.probe));
+  }
+}
+
+void WebKitEngine::View::SendNext() {
+  if (unsent.empty() || request_out.connected() || ShownSlot().empty_page_loads) {
+    return;
+  }
+  address = unsent.front();
+  unsent.pop_front();
+  sent_again = false;
+  Send();
+  memory_watch.FindProcesses();
+  // A visit that follows at once waits until this request has gone out, so that every
+  // link reaches the network, in order.
+  request_out = Glib::signal_timeout().connect(
+      [this] {
+        RequestOut();
+        return false;
+      },
+      kRequestOutAtMost.count());
+}
+
+void WebKitEngine::View::RequestOut() {
+  request_out.disconnect();
+  SendNext();
 }
 
 void WebKitEngine::View::Send() {
   load = Load::Sent;
+  page_loaded = false;
+  unanswered = Glib::signal_timeout().connect(
+      [this] {
+        Unanswered();
+        return false;
+      },
+      kProbeAtMost.count());
   GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
-  webkit_web_view_load_request(web_view.get(), request.get());
+  webkit_web_view_load_request(ShownSlot().web_view, request.get());
 }
 
 void WebKitEngine::View::Report(int progress) {
@@ -256,13 +405,31 @@ void WebKitEngine::View::Report(int progress) {
   control.ProgressChanged(progress, kProgressMax);
 }
 
-void WebKitEngine::View::Started() { load = Load::Started; }
+void WebKitEngine::View::Started() {
+  load = Load::Started;
+  unanswered.disconnect();
+}
+
+void WebKitEngine::View::Unanswered() {
+  if (load != Load::Sent) {
+    return;
+  }
+  // The shown view's process holds the visit: another view takes it, as a new visit.
+  Slot& from = ShownSlot();
+  const auto turn = turns.Visit();
+  if (turn.view != from.index) {
+    unsent.push_front(address);
+    Switch(from, turn);
+    SendNext();
+  }
+}
 
 void WebKitEngine::View::Committed() {
   page_shown = true;
   // The page's script runs from now on, in the process that took the load.
   memory_watch.FindProcesses();
-  views.Prepare();
+  RequestOut();
+  StartStandby();
 }
 
 void WebKitEngine::View::Ended() {
@@ -270,8 +437,10 @@ void WebKitEngine::View::Ended() {
     return;  // the end of the load this visit replaced
   }
   load = Load::Ended;
+  page_loaded = true;
   Report(kLoadEnded);
-  views.Prepare();
+  RequestOut();
+  StartStandby();
 }
 
 void WebKitEngine::View::EndLoad() {
@@ -279,6 +448,7 @@ void WebKitEngine::View::EndLoad() {
     load = Load::Ended;
     Report(kLoadEnded);
   }
+  RequestOut();
 }
 
 bool WebKitEngine::View::SendAgainOnce() {
@@ -295,8 +465,12 @@ bool WebKitEngine::View::SendAgainOnce() {
 }
 
 void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) {
+  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    StartAgain(turns.ProcessEnded(turns.Shown()));  // the next visit goes to another process
+  }
   const bool ended_before_any_page = !page_shown;
   page_shown = false;
+  page_loaded = false;
   // Killed by the program's watch (which said so), or stopped by WebKit, for its memory:
   // the page itself took it, so it is not sent again.
   if (memory_watch.TakeKilled()) {

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "BrowserFixture.h"
 #include "ProcessTree.h"
@@ -65,11 +69,13 @@ TEST_F(PageProcessTest, PagesRunInsideTheBubblewrapSandbox) {
 }
 
 // The page process starts with the engine, so the first visit does not wait for it; the
-// blank load that starts it reaches neither the server nor the control.
+// blank load that starts it reaches neither the server nor the control. The second view's
+// process starts only once the first request is on its way.
 TEST_F(PageProcessTest, ThePageProcessStartsWithTheEngineBeforeAnyVisit) {
   ASSERT_TRUE(RunLoopUntil([] { return !DescendantsNamed("WebKitWebProces").empty(); }, 5s));
   RunLoopFor(500ms);  // its start ends
 
+  EXPECT_EQ(DescendantsNamed("WebKitWebProces").size(), 1U);
   EXPECT_TRUE(progress.empty()) << testing::PrintToString(progress);
   EXPECT_TRUE(server.Requests().empty());
 
@@ -87,6 +93,81 @@ TEST_F(PageProcessTest, AVisitAskedForWhileThePageProcessStartsOutlivesThatProce
 
   ASSERT_TRUE(PageLoads(2s)) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/page"), 1);
+}
+
+// The page processes running now, in order.
+std::vector<pid_t> PageProcesses() {
+  auto pids = DescendantsNamed("WebKitWebProces");
+  std::ranges::sort(pids);
+  return pids;
+}
+
+// Two views take turns, each keeping its process: after the first page, no visit to a
+// plain page starts a process or stops one, though each goes to another site.
+TEST_F(PageProcessTest, VisitsAfterPlainPagesKeepTheRunningPageProcesses) {
+  server.Put("/page", Page::Html("<p>page</p>"));
+  const std::string port = server.HostAndPort().substr(server.HostAndPort().rfind(':'));
+  const std::vector<std::string> sites{server.Url("/page"), "http://localhost" + port + "/page"};
+  Visit(sites[0]);
+  ASSERT_TRUE(PageLoads());
+  ASSERT_TRUE(RunLoopUntil([] { return PageProcesses().size() == 2; }, 5s))
+      << "the second view did not start";
+  RunLoopFor(300ms);
+  const auto running = PageProcesses();
+
+  for (int visit = 0; visit < 6; ++visit) {
+    progress.clear();
+    Visit(sites.at((visit + 1) % 2));
+    ASSERT_TRUE(PageLoads()) << "visit " << visit;
+    RunLoopFor(300ms);  // the view left loads its empty page
+    EXPECT_EQ(PageProcesses(), running) << "visit " << visit;
+  }
+  EXPECT_EQ(server.CountOf("/page"), 7);
+}
+
+// A page whose script never yields holds its process: the visits after it load in other
+// processes, the held one is replaced, and no process is left over.
+TEST_F(PageProcessTest, APageHoldingItsProcessHasItReplacedAndTheVisitsAfterItLoad) {
+  server.Put("/plain", Page::Html("plain"));
+  server.Put("/held", Page::Html("<script>for (;;) {}</script>"));
+  Visit(server.Url("/plain"));
+  ASSERT_TRUE(PageLoads());
+  ASSERT_TRUE(RunLoopUntil([] { return PageProcesses().size() == 2; }, 5s));
+  RunLoopFor(300ms);
+  const auto before = PageProcesses();
+  Visit(server.Url("/held"));
+  ASSERT_TRUE(ServerSees("/held"));
+  RunLoopFor(500ms);
+
+  for (const auto* path : {"/plain?1", "/plain?2", "/plain?3"}) {
+    server.Put(path, Page::Html(path));
+    progress.clear();
+    Visit(server.Url(path));
+    EXPECT_TRUE(PageLoads()) << path << " " << testing::PrintToString(progress);
+    RunLoopFor(2s);  // the view left is probed, and replaced if it does not answer
+  }
+
+  const auto after = PageProcesses();
+  EXPECT_EQ(after.size(), 2U);
+  std::vector<pid_t> kept;
+  std::ranges::set_intersection(before, after, std::back_inserter(kept));
+  EXPECT_EQ(kept.size(), 1U) << "the held process is replaced, the other kept";
+}
+
+// At the start, a visit asked for while the page process starts and another right after
+// it (a speed-up clicked at once): both links reach the server, in order, and the later one
+// is shown.
+TEST_F(PageProcessTest, VisitsAskedForAtOnceAtTheStartAreAllRequestedInOrder) {
+  server.Put("/first", Page::Html("first"));
+  server.Put("/second", Page::Html("second"));
+
+  Visit(server.Url("/first"));
+  RunLoopFor(10ms);
+  Visit(server.Url("/second"));
+
+  ASSERT_TRUE(PageLoads(5s)) << testing::PrintToString(progress);
+  EXPECT_EQ(server.PagePaths(), (std::vector<std::string>{"/first", "/second"}));
+  EXPECT_STREQ(webkit_web_view_get_uri(WebKitViewIn(engine->Widget())), server.Url("/second").c_str());
 }
 
 TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {

@@ -61,7 +61,6 @@ std::chrono::milliseconds BrowserFixture::TimedVisit(const std::string& path,
                                                      std::chrono::milliseconds limit) {
   const auto asked_at = std::chrono::steady_clock::now();
   const int seen_before = server.CountOf(path);
-  processes_at_visit_ = DescendantsNamed("WebKitWebProces");
   Visit(server.Url(path));
   if (!ServerSees(path, seen_before + 1, limit)) {
     ADD_FAILURE() << path << " was not requested within " << limit.count() << " ms";
@@ -77,6 +76,13 @@ void BrowserFixture::AwaitNewPageProcess(const std::vector<pid_t>& before, std::
   };
   EXPECT_TRUE(RunLoopUntil(new_one, 20s)) << "no new page process started";
   RunLoopFor(then);
+}
+
+void BrowserFixture::AwaitTheNextView() {
+  // The two views taking turns each have their process: the shown one and the one waiting.
+  EXPECT_TRUE(RunLoopUntil([] { return DescendantsNamed("WebKitWebProces").size() == 2; }, 20s))
+      << "the view for the next visit has no page process";
+  RunLoopFor(1s);
 }
 
 std::chrono::milliseconds BrowserFixture::VisitsAfterPlainPages(int rounds) {

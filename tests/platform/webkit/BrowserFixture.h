@@ -59,11 +59,11 @@ class BrowserFixture : public testing::Test {
   // request; when it did not within `limit`, the test fails and the limit is returned.
   std::chrono::milliseconds TimedVisit(const std::string& path, std::chrono::milliseconds limit = 3s);
   // Runs the loop until a page process not among `before` has started, however slowly a busy
-  // machine starts it, and then for `then`: the view made ready for the next visit has its
-  // process running, as at the walk's pace.
+  // machine starts it, and then for `then`.
   void AwaitNewPageProcess(const std::vector<pid_t>& before, std::chrono::milliseconds then = 1s);
-  // The same for the view made ready at the latest timed visit.
-  void AwaitTheNextView() { AwaitNewPageProcess(processes_at_visit_); }
+  // Runs the loop until the view for the next visit has its process running, however slowly
+  // a busy machine starts it, and then for a second, as at the walk's pace.
+  void AwaitTheNextView();
   // The median time of `rounds` visits, each a second after a plain page: what a visit
   // after a troublesome page is compared with.
   std::chrono::milliseconds VisitsAfterPlainPages(int rounds = 3);
@@ -89,7 +89,6 @@ class BrowserFixture : public testing::Test {
   Gtk::Window window;
 
  private:
-  std::vector<pid_t> processes_at_visit_;  // the page processes when the latest timed visit was asked for
 };
 
 }  // namespace webkit_tests

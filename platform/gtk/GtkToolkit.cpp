@@ -21,6 +21,7 @@
 #include "platform/gtk/LabelPeer.h"
 #include "platform/gtk/MemoPeer.h"
 #include "platform/gtk/PanelPeer.h"
+#include "platform/gtk/SessionEndWatch.h"
 #include "platform/gtk/StatusBarPeer.h"
 
 namespace platform {
@@ -152,6 +153,7 @@ void GtkToolkit::RunUntilClosed(TForm& form) {
   while (!form.Closed()) {
     Glib::MainContext::get_default()->iteration(true);
   }
+  IgnoreSessionEndFromNowOn();
 }
 
 }  // namespace platform

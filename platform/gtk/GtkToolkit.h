@@ -28,7 +28,8 @@ class GtkToolkit : public Toolkit {
 
   // Shows the form's window; it first appears in its normal state.
   static void Show(TForm& form);
-  // Shows the form's window and runs the main loop until the form has closed.
+  // Shows the form's window and runs the main loop until the form has closed; from then
+  // on the session's end signals no longer end the program.
   static void RunUntilClosed(TForm& form);
 
  private:

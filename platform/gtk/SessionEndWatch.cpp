@@ -47,7 +47,17 @@ void CloseBoxes() {
   g_list_free(toplevels);
 }
 
+gboolean Ignore(gpointer /*nothing*/) { return G_SOURCE_CONTINUE; }
+
 }  // namespace
+
+// GLib keeps its own handler on a signal while any source watches it: these sources stay,
+// so the watch's going does not give the signals back their default action.
+void IgnoreSessionEndFromNowOn() {
+  for (const int signal : kSessionEndSignals) {
+    g_unix_signal_add(signal, Ignore, nullptr);
+  }
+}
 
 SessionEndWatch::SessionEndWatch(TForm& form) : form_(form) {
   for (std::size_t i = 0; i < kSessionEndSignals.size(); ++i) {

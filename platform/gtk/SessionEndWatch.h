@@ -43,4 +43,9 @@ class SessionEndWatch {
   bool display_lost_ = false;
 };
 
+// Once the window has closed for good the program only tears down, which a signal's
+// default action would cut short (after the position was stored, with the wrong exit
+// status): from here to the end of the process the session's end signals do nothing.
+void IgnoreSessionEndFromNowOn();
+
 }  // namespace platform

@@ -64,11 +64,10 @@ class SessionEndTest(ProgramTestCase):
         os.link(self.folder.link_list, second_name)
         self.wait_for_requests(1, timeout=20)
         self.request_close()
-        for _ in range(20):
-            try:
-                os.kill(self.program.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                break  # it has ended
+        # Through the store, and on through the program's own end after it.
+        deadline = time.monotonic() + 10
+        while self.program.running() and time.monotonic() < deadline:
+            os.kill(self.program.pid, signal.SIGTERM)
             time.sleep(0.01)
         self.assert_exits_with(0)
         self.assert_stored(FIRST_INDEX + 1)

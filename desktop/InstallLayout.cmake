@@ -8,8 +8,8 @@ else()
 endif()
 
 # The entry names the folder the program will run from, without the staging DESTDIR.
-set(entry "${LINKWALKER_STAGING_DIR}/linkwalker-project1.desktop")
-execute_process(COMMAND bash "${LINKWALKER_DESKTOP_DIR}/entry.sh" "${folder}" "${LINKWALKER_VERSION}"
+set(entry "${LINKWALKER_STAGING_DIR}/${LINKWALKER_APP_ID}.desktop")
+execute_process(COMMAND bash "${LINKWALKER_DESKTOP_DIR}/entry.sh" "${folder}" "${LINKWALKER_VERSION}" "${LINKWALKER_APP_ID}"
                 OUTPUT_FILE "${entry}" RESULT_VARIABLE written)
 if(NOT written EQUAL 0)
   message(FATAL_ERROR "No menu entry for the folder ${folder}")
@@ -23,4 +23,6 @@ else()
 endif()
 
 file(INSTALL "${entry}" DESTINATION "${data}/applications")
+# The entry's name before it was named after the application id: one menu entry after an update.
+file(REMOVE "$ENV{DESTDIR}${data}/applications/linkwalker-project1.desktop")
 file(INSTALL "${LINKWALKER_DESKTOP_DIR}/linkwalker-project1.svg" DESTINATION "${data}/icons/hicolor/scalable/apps")

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Prints the desktop entry that starts FOLDER/Project1 in FOLDER, where its linki.ini lies.
-#   entry.sh FOLDER VERSION
+#   entry.sh FOLDER VERSION APP_ID
+# APP_ID is the program's application id and window class; the entry is to be saved as
+# APP_ID.desktop, so a desktop finds it by either.
 # FOLDER must be an absolute path in UTF-8 without control characters or "%": a desktop
 # entry cannot name any other (menus built on GLib check the command before they expand
 # its "%%", so they would not find the program).
 set -euo pipefail
-[ $# -eq 2 ] || {
-  echo "usage: $0 FOLDER VERSION" >&2
+[ $# -eq 3 ] || {
+  echo "usage: $0 FOLDER VERSION APP_ID" >&2
   exit 2
 }
 folder=$1
 version=$2
+app_id=$3
 
 if [[ $folder != /* ]]; then
   echo "The folder must be an absolute path: $folder" >&2
@@ -38,7 +41,8 @@ exec_argument() {
   printf '"%s"' "${argument//\\/\\\\}"
 }
 
-# StartupWMClass is the main window's class, so a dock files the window under this entry.
+# StartupWMClass is the main window's class, so a dock on X11 files the window under this
+# entry; on Wayland the entry's name is the window's app id.
 executable=$folder/Project1
 cat <<ENTRY
 [Desktop Entry]
@@ -52,7 +56,7 @@ Exec=$(exec_argument "$executable")
 Path=$(string_value "$folder")
 Terminal=false
 StartupNotify=true
-StartupWMClass=Project1
+StartupWMClass=$app_id
 Categories=Network;
 X-LinkWalker-Version=$version
 ENTRY

@@ -10,8 +10,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
-entry_name=linkwalker-project1.desktop
 icon_name=linkwalker-project1.svg
+# The entry's name before it was named after the application id; an update removes it.
+old_entry_name=linkwalker-project1.desktop
 
 usage() {
   echo "usage: $0 [--executable FILE] [FOLDER]  or  $0 --uninstall [FOLDER]" >&2
@@ -40,6 +41,16 @@ version() {
   sed -n 's/^project(LinkWalker VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
 }
 
+app_id() {
+  sed -n 's/^set(LINKWALKER_APP_ID \([A-Za-z0-9_.-]*\)).*/\1/p' "$root/CMakeLists.txt"
+}
+entry_name=$(app_id).desktop
+
+# The entry for FOLDER.
+entry_for() {
+  bash "$root/desktop/entry.sh" "$1" "$(version)" "$(app_id)"
+}
+
 build_release() {
   "$root/scripts/setup.sh" program
   echo "Building a release of Project1 in $build"
@@ -60,7 +71,7 @@ replace_file() {
 install_program() {
   local folder=$1 executable=$2
   local entry
-  entry=$(bash "$root/desktop/entry.sh" "$folder" "$(version)") || exit 1
+  entry=$(entry_for "$folder") || exit 1
   [ -x "$executable" ] || fail "Not an executable: $executable"
   [ -e "$folder" ] && [ ! -d "$folder" ] && fail "Not a folder: $folder"
 
@@ -82,7 +93,7 @@ install_program() {
   written=$(mktemp)
   printf '%s\n' "$entry" >"$written"
   replace_file "$written" "$data/applications/$entry_name" 644
-  rm -f "$written"
+  rm -f "$written" "$data/applications/$old_entry_name"
   replace_file "$root/desktop/$icon_name" "$data/icons/hicolor/scalable/apps/$icon_name" 644
   echo "Installed $folder/Project1; the menu entry Project1 starts it ($data/applications/$entry_name)"
 }
@@ -91,7 +102,6 @@ uninstall_program() {
   local folder=$1
   local data removed=false
   data=$(data_home)
-  local entry=$data/applications/$entry_name
   if [ -e "$folder/Project1" ]; then
     rm -f "$folder/Project1"
     echo "Removed $folder/Project1"
@@ -100,13 +110,22 @@ uninstall_program() {
   # The menu entry and the icon go only when the entry starts this folder's program: the
   # user may have installed into another folder since.
   local this_folder
-  this_folder=$(bash "$root/desktop/entry.sh" "$folder" "$(version)" 2>/dev/null | grep '^Exec=') || true
-  if [ -e "$entry" ] && [ -n "$this_folder" ] && grep -qxF "$this_folder" "$entry"; then
-    rm -f "$entry" "$data/icons/hicolor/scalable/apps/$icon_name"
-    echo "Removed the menu entry and the icon"
-    removed=true
-  elif [ -e "$entry" ]; then
-    echo "Kept the menu entry: it starts the program of another folder ($entry)"
+  this_folder=$(entry_for "$folder" 2>/dev/null | grep '^Exec=') || true
+  # An entry of the old name, from an install before the update, goes by the same rule.
+  local entry kept=false
+  for entry in "$data/applications/$entry_name" "$data/applications/$old_entry_name"; do
+    if [ -e "$entry" ] && [ -n "$this_folder" ] && grep -qxF "$this_folder" "$entry"; then
+      rm -f "$entry"
+      echo "Removed the menu entry $entry"
+      removed=true
+    elif [ -e "$entry" ]; then
+      echo "Kept the menu entry: it starts the program of another folder ($entry)"
+      kept=true
+    fi
+  done
+  if $removed && ! $kept && [ -e "$data/icons/hicolor/scalable/apps/$icon_name" ]; then
+    rm -f "$data/icons/hicolor/scalable/apps/$icon_name"
+    echo "Removed the icon"
   fi
   $removed || fail "Project1 is not installed in $folder"
   if [ -e "$folder/linki.ini" ]; then
@@ -134,7 +153,7 @@ if $uninstall; then
   exit 0
 fi
 if [ -z "$executable" ]; then
-  bash "$root/desktop/entry.sh" "$folder" "$(version)" >/dev/null || exit 1
+  entry_for "$folder" >/dev/null || exit 1
   build_release
   executable=$build/Project1
 fi

@@ -12,7 +12,8 @@ SOURCE = Path(__file__).resolve().parents[2]
 INSTALL_SCRIPT = SOURCE / "scripts" / "install.sh"
 EXAMPLE_LIST = SOURCE / "example" / "linki.ini"
 ICON_SOURCE = SOURCE / "desktop" / "linkwalker-project1.svg"
-ENTRY_NAME = "linkwalker-project1.desktop"
+ENTRY_NAME = os.environ.get("APP_ID", "(APP_ID is not set)") + ".desktop"
+OLD_ENTRY_NAME = "linkwalker-project1.desktop"  # the entry's name in earlier versions
 ICON_PATH = Path("icons/hicolor/scalable/apps/linkwalker-project1.svg")
 
 # A stand-in for Project1 that writes how it was started (its path and working folder) into

@@ -10,6 +10,7 @@ from installing import (
     EXAMPLE_LIST,
     ICON_PATH,
     ICON_SOURCE,
+    OLD_ENTRY_NAME,
     UserHome,
     built_program,
     entry_values,
@@ -37,6 +38,12 @@ class InstallTestCase(unittest.TestCase):
         result = self.user.install(*args)
         self.assertNotEqual(result.returncode, 0, f"install.sh {args} should fail:\n{result.stdout}")
         return result
+
+    def as_installed_before_the_rename(self):
+        """Gives the entry the name earlier versions installed it under, as an update finds it."""
+        old = self.user.entry.with_name(OLD_ENTRY_NAME)
+        self.user.entry.rename(old)
+        return old
 
     def wait_started(self, timeout=10):
         """How the recorder was started; gio returns once it is spawned, it writes a moment later."""
@@ -116,6 +123,16 @@ class UpdateTest(InstallTestCase):
         self.assertIn("Kept the link list", result.stdout)
         self.assertEqual(sorted(p.name for p in folder.iterdir()), ["Project1", "linki.ini"])
 
+    def test_an_entry_of_the_earlier_name_is_replaced_so_the_menu_has_one(self):
+        folder = self.user.root / "Project1"
+        self.install("--executable", self.user.recorder("first"), folder)
+        self.as_installed_before_the_rename()
+
+        self.install("--executable", self.user.recorder("second"), folder)
+
+        self.assertEqual([p.name for p in self.user.entry.parent.iterdir()], [self.user.entry.name])
+        self.assertEqual(validate(self.user.entry), "")
+
 
 class UninstallTest(InstallTestCase):
     def test_removes_the_program_entry_and_icon_and_keeps_the_list(self):
@@ -129,6 +146,15 @@ class UninstallTest(InstallTestCase):
         self.assertEqual((folder / "linki.ini").read_bytes(), EDITED_LIST)
         self.assertEqual(files_under(self.user.data), [])
         self.assertIn("Kept the link list", result.stdout)
+
+    def test_an_entry_of_the_earlier_name_is_removed_with_the_program(self):
+        folder = self.user.root / "Project1"
+        self.install("--executable", self.user.recorder(), folder)
+        self.as_installed_before_the_rename()
+
+        self.install("--uninstall", folder)
+
+        self.assertEqual(files_under(self.user.data), [])
 
     def test_a_folder_left_empty_is_removed(self):
         folder = self.user.root / "Project1"

@@ -100,20 +100,16 @@ class InstalledProgramTest(unittest.TestCase):
     def click_speed_up(self):
         window = self.desktop.wait_for_window(MAIN_WINDOW_TITLE, START_TIMEOUT)
         self.assertIsNotNone(window, "the main window did not show" + self.note())
-        # A dock files the window under the entry whose StartupWMClass is the window's class.
-        self.assertEqual(self.window_class(window), entry_values(self.user.entry)["StartupWMClass"])
+        # A dock on X11 files the window under the entry whose StartupWMClass is the window's
+        # class; one on Wayland under the entry named after the app id, which is the same.
+        name, window_class = self.desktop.window_class(window)
+        self.assertEqual(window_class, entry_values(self.user.entry)["StartupWMClass"])
+        self.assertEqual(name, window_class)
+        installed = [p.name for p in (self.user.data / "applications").iterdir()]
+        self.assertEqual(installed, [f"{window_class}.desktop"])
         x, y, _, _ = self.desktop.geometry(window)
         left, top, width, height = SPEED_UP_BUTTON
         self.desktop.click(x + left + width // 2, y + top + height // 2)
-
-    def window_class(self, window):
-        """The class half of the window's WM_CLASS, as xprop prints it."""
-        require_tool("xprop", "x11-utils")
-        printed = subprocess.run(
-            ["xprop", "-display", self.display.name, "-id", str(window), "WM_CLASS"],
-            capture_output=True, text=True, check=True,
-        ).stdout
-        return printed.split("=", 1)[1].split(",")[-1].strip().strip('"')
 
     def note(self):
         text = self.output.read_text(errors="replace") if self.output.exists() else ""

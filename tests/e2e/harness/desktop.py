@@ -56,6 +56,17 @@ class Desktop:
         values = dict(line.split("=", 1) for line in result.stdout.split())
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def window_class(self, window):
+        """The window's WM_CLASS as (name, class), as xprop prints it."""
+        if shutil.which("xprop") is None:
+            raise RuntimeError("xprop is not installed (Debian package x11-utils)")
+        printed = subprocess.run(
+            ["xprop", "-display", self.display_name, "-id", str(window), "WM_CLASS"],
+            capture_output=True, text=True, check=True, timeout=10,
+        ).stdout
+        name, window_class = (part.strip().strip('"') for part in printed.split("=", 1)[1].split(","))
+        return name, window_class
+
     def click(self, x, y):
         self._xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 

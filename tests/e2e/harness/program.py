@@ -82,7 +82,9 @@ def _link_or_copy(source, target):
 class Program:
     """One run of Project1 in its own session, so everything it starts ends with it."""
 
-    def __init__(self, folder, display_name, uid=None, output_name="output.txt", prefix=(), environment=None):
+    def __init__(
+        self, folder, display_name, uid=None, output_name="output.txt", prefix=(), environment=None, executable=None
+    ):
         self._folder = folder
         self._output_path = folder.root / output_name  # a name of its own for each copy in one folder
         home = folder.home
@@ -104,7 +106,7 @@ class Program:
             **{name: str(path) for name, path in xdg.items()},
             **(environment or {}),
         }
-        self._command = [*prefix, str(folder.executable)]
+        self._command = [*prefix, str(executable or folder.executable)]
         if uid is not None:
             folder.give_home_to(uid)
             self._command = [*as_user(uid), *self._command]  # prefix and all

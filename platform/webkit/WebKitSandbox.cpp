@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 namespace platform {
@@ -136,16 +138,50 @@ bool SandboxSwitchedOff() {
   return value != nullptr && std::string_view(value) != "0";
 }
 
-std::string SandboxFailureMessage(const std::string& why) {
+bool MountsShowAChroot(const std::string& mountinfo) {
+  std::istringstream lines(mountinfo);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "36 35 98:0 /mnt1 /mnt2 rw ...": the mount's id, its parent's, the device, the folder
+    // of the device it shows, and where it is seen.
+    std::istringstream fields(line);
+    std::string id;
+    std::string parent;
+    std::string device;
+    std::string shown;
+    std::string mount_point;
+    if (fields >> id >> parent >> device >> shown >> mount_point && mount_point == "/") {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string SandboxFailureMessage(const std::string& why, bool in_chroot) {
+  const std::string remedy =
+      in_chroot
+          ? "Project1: this runs in a chroot (its root is not the root of its mount namespace, or /proc is\n"
+            "Project1: missing), where the kernel lets no one, root included, make the namespaces the\n"
+            "Project1: sandbox needs; no sysctl or container option changes that. Run the program outside\n"
+            "Project1: the chroot, or enter the root with pivot_root in a mount namespace of its own\n"
+            "Project1: (unshare --mount, then pivot_root; a container does so) and mount /proc in it.\n"
+          : "Project1: to fix it, install bubblewrap and xdg-dbus-proxy and let this user create user\n"
+            "Project1: namespaces (Ubuntu 24.04: sysctl kernel.apparmor_restrict_unprivileged_userns=0;\n"
+            "Project1: a container: run it with --security-opt seccomp=unconfined --cap-add SYS_ADMIN).\n";
   return "Project1: the web-process sandbox could not start: " + why +
          ".\n"
-         "Project1: pages are shown only inside WebKit's bubblewrap sandbox, so none will load.\n"
-         "Project1: to fix it, install bubblewrap and xdg-dbus-proxy and let this user create user\n"
-         "Project1: namespaces (Ubuntu 24.04: sysctl kernel.apparmor_restrict_unprivileged_userns=0;\n"
-         "Project1: a container: run it with --security-opt seccomp=unconfined --cap-add SYS_ADMIN).\n"
+         "Project1: pages are shown only inside WebKit's bubblewrap sandbox, so none will load.\n" +
+         remedy +
          "Project1: to show pages without the sandbox, at your own risk, start the program with\n"
          "Project1: the environment variable " +
          std::string(kSwitch) + "=1.\n";
+}
+
+std::string SandboxFailureMessage(const std::string& why) {
+  std::ifstream file("/proc/self/mountinfo");
+  std::ostringstream mountinfo;
+  mountinfo << file.rdbuf();
+  return SandboxFailureMessage(why, MountsShowAChroot(mountinfo.str()));
 }
 
 std::string SandboxOffMessage() {

@@ -41,7 +41,15 @@ class SandboxTrial {
 // WebKit's own switch, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS, set by the user.
 [[nodiscard]] bool SandboxSwitchedOff();
 
-// The message for standard error, naming the cause and the remedies.
+// True when `mountinfo` (the text of /proc/self/mountinfo) shows no mount at "/", or is
+// empty: the process's root is a folder inside its mount namespace (a chroot), where the
+// kernel refuses the namespaces the sandbox needs to anyone, root included.
+[[nodiscard]] bool MountsShowAChroot(const std::string& mountinfo);
+
+// The message for standard error, naming the cause and the remedies; `in_chroot` gives the
+// remedy for a root that is not the mount namespace's own.
+[[nodiscard]] std::string SandboxFailureMessage(const std::string& why, bool in_chroot);
+// The same, for this process's root.
 [[nodiscard]] std::string SandboxFailureMessage(const std::string& why);
 
 // The message for standard error when the user has switched the sandbox off.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -76,6 +77,70 @@ TEST(SandboxTrialTest, RunsBesideTheCallerUntilTheVerdictIsAskedFor) {
   std::filesystem::remove(go);
 
   EXPECT_EQ(verdict, "a trial sandbox failed: za wolno");
+}
+
+// What /proc/self/mountinfo shows: a mount at "/" on a machine or in a container or a root
+// entered with pivot_root; none in a chroot, which sees only the mounts below its folder.
+struct MountsCase {
+  const char* what;
+  const char* mountinfo;
+  bool chroot;
+};
+
+class MountsTest : public testing::TestWithParam<MountsCase> {};
+
+TEST_P(MountsTest, ShowAChrootWhenNoMountIsAtTheRoot) {
+  EXPECT_EQ(platform::MountsShowAChroot(GetParam().mountinfo), GetParam().chroot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, MountsTest,
+    testing::Values(
+        MountsCase{"machine",
+                   "22 1 0:21 / /sys rw,nosuid shared:7 - sysfs sysfs rw\n"
+                   "1 0 254:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
+                   "25 22 0:6 / /sys/kernel/security rw shared:8 - securityfs securityfs rw\n",
+                   false},
+        MountsCase{"pivot_root",
+                   "812 811 254:1 /var/tmp/fresh /  rw,relatime - ext4 /dev/vda1 rw\n"
+                   "813 812 0:58 / /proc rw - proc proc rw\n",
+                   false},
+        MountsCase{"chroot",
+                   "813 812 0:58 / /proc rw - proc proc rw\n814 812 0:5 / /dev rw - devtmpfs udev rw\n",
+                   true},
+        MountsCase{"no /proc", "", true},
+        MountsCase{"a mount named like the root's field", "30 1 0:30 / /srv rw - tmpfs / rw\n", true}),
+    [](const testing::TestParamInfo<MountsCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      }
+      return name;
+    });
+
+TEST(ThisProcessMounts, ShowNoChroot) {
+  std::ifstream file("/proc/self/mountinfo");
+  const std::string mountinfo{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_FALSE(platform::MountsShowAChroot(mountinfo)) << mountinfo;
+}
+
+// In a chroot no sysctl or container option helps: the message says what does.
+TEST(SandboxFailureMessageTest, NamesTheRemedyForTheCause) {
+  const auto in_chroot =
+      platform::SandboxFailureMessage("bwrap: No permissions to create new namespace", true);
+  const auto elsewhere =
+      platform::SandboxFailureMessage("bwrap: No permissions to create new namespace", false);
+
+  EXPECT_NE(in_chroot.find("chroot"), std::string::npos) << in_chroot;
+  EXPECT_NE(in_chroot.find("pivot_root"), std::string::npos) << in_chroot;
+  EXPECT_EQ(in_chroot.find("sysctl kernel"), std::string::npos) << in_chroot;
+  EXPECT_NE(elsewhere.find("sysctl kernel.apparmor_restrict_unprivileged_userns=0"), std::string::npos)
+      << elsewhere;
+  EXPECT_EQ(elsewhere.find("chroot"), std::string::npos) << elsewhere;
+  for (const auto& message : {in_chroot, elsewhere}) {
+    EXPECT_NE(message.find("could not start: bwrap: No permissions"), std::string::npos) << message;
+    EXPECT_NE(message.find("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

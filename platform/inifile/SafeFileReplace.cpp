@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/inifile/ExtendedAttributes.h"
 #include "platform/inifile/FileDescriptor.h"
 #include "platform/inifile/FileText.h"
 #include "platform/inifile/InPlaceRewrite.h"
@@ -24,14 +25,17 @@ constexpr int kTempNameAttempts = 16;
 
 // A new file beside the target. Where the file system allows, it has no name until its
 // contents are complete and on disk, so a write cut short by a kill leaves nothing behind;
-// elsewhere it has a hidden name from the start. New files get the usual mode under umask.
+// elsewhere it has a hidden name from the start. A file that is new gets the usual mode
+// under umask; the copy of one that exists is the user's alone until it has the old one's
+// permissions.
 struct TempFile {
   std::string name;  // in the target's folder; empty while the file has no name
   FileDescriptor file;
 };
 
-std::optional<TempFile> CreateTempBeside(const WriteTarget& target) {
-  FileDescriptor unnamed(::openat(target.folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+std::optional<TempFile> CreateTempBeside(const WriteTarget& target, bool copy) {
+  const mode_t mode = copy ? 0600 : 0666;
+  FileDescriptor unnamed(::openat(target.folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
   if (unnamed.IsOpen()) {
     return TempFile{{}, std::move(unnamed)};
   }
@@ -39,7 +43,7 @@ std::optional<TempFile> CreateTempBeside(const WriteTarget& target) {
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     std::string name = TempNameFor(target.name, entropy());
     FileDescriptor file(::openat(target.folder.Get(), name.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (file.IsOpen()) {
       return TempFile{std::move(name), std::move(file)};
     }
@@ -77,11 +81,36 @@ bool NameTemp(TempFile& temp, const WriteTarget& target) {
   return false;
 }
 
-// Gives the new file the old one's owner; false when we may not, for then a replace would
-// take the file from its owner.
-bool TakeOverOwner(int fd, const struct stat& old) {
-  return (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
-         ::fchown(fd, old.st_uid, old.st_gid) == 0;
+// The file the target names, opened for reading (O_RDONLY) or also writing (O_RDWR); which
+// file that is, is for the caller to check (see IsFile).
+FileDescriptor OpenTarget(const WriteTarget& target, int access) {
+  return FileDescriptor(::openat(target.folder.Get(), target.name.c_str(),
+                                 access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+bool IsFile(const FileDescriptor& file, const struct stat& old) {
+  struct stat opened {};
+  return file.IsOpen() && ::fstat(file.Get(), &opened) == 0 && opened.st_dev == old.st_dev &&
+         opened.st_ino == old.st_ino;
+}
+
+enum class Permissions { Taken, Refused, FileMoved };
+
+// Gives the new copy, which is ours as the old file is, everything of the old file's that
+// says who may do what with it: its group (one we are not in is refused), its extended
+// attributes with its ACL, and its mode, set last, so that the ACL's mask is the old mode's
+// group bits. Refused when one of them cannot be given, for then the copy would grant more,
+// or less, than the file; FileMoved when another file has taken the old one's name since
+// it was checked (a save by rename), whose permissions are then the ones to keep.
+Permissions TakeOverPermissions(int fd, const WriteTarget& target, const struct stat& old) {
+  const FileDescriptor old_file = OpenTarget(target, O_RDONLY);
+  if (!IsFile(old_file, old)) {
+    return old_file.IsOpen() || errno == ENOENT ? Permissions::FileMoved : Permissions::Refused;
+  }
+  const auto attributes = ExtendedAttributesOf(old_file.Get());
+  const bool taken = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 && attributes &&
+                     GiveExtendedAttributes(fd, *attributes) && ::fchmod(fd, old.st_mode & 07777) == 0;
+  return taken ? Permissions::Taken : Permissions::Refused;
 }
 
 void SyncFolder(const WriteTarget& target) {
@@ -104,10 +133,10 @@ using StillExpected = std::function<bool(const WriteTarget&)>;
 enum class Outcome { Written, Failed, Changed };
 
 Outcome WriteThroughTemp(TempFile& temp, const WriteTarget& target, std::string_view contents,
-                         const std::optional<struct stat>& old, const StillExpected& unchanged) {
+                         const StillExpected& unchanged) {
   const int fd = temp.file.Get();
-  const bool ready = WriteAllAt(fd, contents, 0) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) &&
-                     ::fsync(fd) == 0 && NameTemp(temp, target) && temp.file.Close();
+  const bool ready =
+      WriteAllAt(fd, contents, 0) && ::fsync(fd) == 0 && NameTemp(temp, target) && temp.file.Close();
   const bool current = ready && unchanged(target);
   if (!current ||
       ::renameat(target.folder.Get(), temp.name.c_str(), target.folder.Get(), target.name.c_str()) != 0) {
@@ -121,11 +150,8 @@ Outcome WriteThroughTemp(TempFile& temp, const WriteTarget& target, std::string_
 // Rewrites the file where it lies (see InPlaceRewrite.h), the very file that was checked.
 Outcome WriteInPlace(const WriteTarget& target, const struct stat& old, std::string_view contents,
                      const StillExpected& unchanged) {
-  const FileDescriptor file(::openat(target.folder.Get(), target.name.c_str(),
-                                     O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat opened {};
-  if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != old.st_dev ||
-      opened.st_ino != old.st_ino) {
+  const FileDescriptor file = OpenTarget(target, O_RDWR);
+  if (!IsFile(file, old)) {
     return Outcome::Failed;
   }
   if (!unchanged(target)) {
@@ -147,31 +173,49 @@ bool MayWrite(const WriteTarget& target, const struct stat& old) {
          ::faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A file with more than one name keeps them all only when it is rewritten where it lies.
-bool MustStayInPlace(const struct stat& old) { return old.st_nlink > 1; }
+// A file with more than one name keeps them all only when it is rewritten where it lies;
+// another user's file keeps its owner and all that is tied to it, root writing or not.
+bool MustStayInPlace(const struct stat& old) { return old.st_nlink > 1 || old.st_uid != ::geteuid(); }
+
+// One try at the file the target names now; nothing when another file took its name while
+// it was being checked, so that the next try checks that one.
+std::optional<Outcome> ReplaceAt(const WriteTarget& target, std::string_view contents,
+                                 const StillExpected& unchanged) {
+  const auto old = StatusOf(target);
+  if (old && !MayWrite(target, *old)) {
+    return Outcome::Failed;
+  }
+  RemoveStaleTempFiles(target);
+  if (old && MustStayInPlace(*old)) {
+    return WriteInPlace(target, *old, contents, unchanged);
+  }
+  auto temp = CreateTempBeside(target, old.has_value());
+  const Permissions permissions =
+      temp && old ? TakeOverPermissions(temp->file.Get(), target, *old) : Permissions::Taken;
+  if (temp && permissions == Permissions::Taken) {
+    return WriteThroughTemp(*temp, target, contents, unchanged);
+  }
+  if (temp) {
+    DiscardTemp(*temp, target);
+  }
+  if (permissions == Permissions::FileMoved) {
+    return std::nullopt;
+  }
+  return old ? WriteInPlace(target, *old, contents, unchanged) : Outcome::Failed;  // the permissions stay
+}
 
 Outcome Replace(const std::string& path, std::string_view contents, const StillExpected& unchanged) {
+  constexpr int kTries = 8;  // a file saved over and over meanwhile is given up on
   const auto target = ResolveForWriting(path);
   if (!target) {
     return Outcome::Failed;
   }
-  const auto old = StatusOf(*target);
-  if (old && !MayWrite(*target, *old)) {
-    return Outcome::Failed;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (const auto outcome = ReplaceAt(*target, contents, unchanged)) {
+      return *outcome;
+    }
   }
-  RemoveStaleTempFiles(*target);
-  if (old && MustStayInPlace(*old)) {
-    return WriteInPlace(*target, *old, contents, unchanged);
-  }
-  auto temp = CreateTempBeside(*target);
-  if (temp && old && !TakeOverOwner(temp->file.Get(), *old)) {  // the file keeps its owner where it lies
-    DiscardTemp(*temp, *target);
-    temp.reset();
-  }
-  if (temp) {
-    return WriteThroughTemp(*temp, *target, contents, old, unchanged);
-  }
-  return old ? WriteInPlace(*target, *old, contents, unchanged) : Outcome::Failed;
+  return Outcome::Failed;
 }
 
 [[noreturn]] void RaiseUnableToWrite(const std::string& path) {

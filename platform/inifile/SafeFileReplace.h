@@ -24,14 +24,15 @@ struct FileVersion {
 [[nodiscard]] FileVersion VersionOf(const std::string& path);
 
 // Writes contents to a new file in the same folder, flushes it to disk and renames it over
-// the file, keeping the file's permissions and owner. A symbolic link is followed, so its
-// target is replaced and the link stays, but only a link of the user's own or root's (see
-// WriteTarget.h). The file is rewritten in place instead (see InPlaceRewrite.h) where the
-// folder takes no new file, where the file has more than one name, and where the new copy
-// could not be given the file's owner. A file that is itself read-only, or is no regular
-// file, is not written at all. A missing file is created. Copies that earlier stores were
-// killed before renaming are removed (see TempFileNames.h).
-// Raises EIniFileException "Unable to write to <path>" on failure, with the file as it was.
+// the file, keeping the file's group, mode, ACL and other extended attributes (see
+// ExtendedAttributes.h). A symbolic link is followed, so its target is replaced and the
+// link stays, but only a link of the user's own or root's (see WriteTarget.h). The file is
+// rewritten in place instead (see InPlaceRewrite.h) where the folder takes no new file,
+// where the file has more than one name, where it belongs to another user (root writing
+// or not, so it keeps its owner), and where the new copy could not be given all of the
+// above. A file that is itself read-only, or is no regular file, is not written at all. A missing file is
+// created. Copies that earlier stores were killed before renaming are removed (see TempFileNames.h). Raises
+// EIniFileException "Unable to write to <path>" on failure, with the file as it was.
 void ReplaceFileContents(const std::string& path, std::string_view contents);
 
 // As ReplaceFileContents, but only while the file is still at `expected` right before it

@@ -1,7 +1,8 @@
 // Killing the program with SIGKILL at random moments while it stores the position: the
-// list is always the old file or the new one, whole, whether the store replaces the list by
-// a new copy or, where the folder takes no new file, rewrites it where it lies; and at most
-// the one copy that an interrupted replace was making is left beside it.
+// list is always the old file or the new one, whole, with its ACL and extended attributes,
+// whether the store replaces the list by a new copy or, where the folder takes no new file,
+// rewrites it where it lies; and at most the one copy that an interrupted replace was making
+// is left beside it.
 //
 // Each test kills the writer 200 times; STORE_KILLS=<number> in the environment sets
 // another count (see the README's fault tests).
@@ -22,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
+#include "support/FileAttributes.h"
 #include "support/ScratchFolder.h"
 #include "tests/faults/ProgramFolder.h"
 #include "tests/faults/SmallFileSystem.h"
@@ -86,10 +89,14 @@ class AdoptingOrphans {
   }
 };
 
+// The extended attributes, by name, that the list has and keeps.
+using Attributes = std::map<std::string, std::string>;
+
 struct KillCounts {
   std::map<std::string, int> seen;  // how often each version was found after a kill
   int torn = 0;                     // lists that were no whole version
   int copies_left = 0;              // partial copies beside the list
+  int attributes_lost = 0;          // lists without one of their attributes
   std::string first_torn;
 
   void Add(const KillCounts& more) {
@@ -101,6 +108,7 @@ struct KillCounts {
     }
     torn += more.torn;
     copies_left += more.copies_left;
+    attributes_lost += more.attributes_lost;
   }
 };
 
@@ -109,7 +117,7 @@ struct KillCounts {
 // what the kill left beside it.
 KillCounts KillWhileStoring(const faults_tests::ProgramFolder& program,
                             const std::map<std::string, std::string>& versions,
-                            faults_tests::ChildSetup setup, int kills) {
+                            faults_tests::ChildSetup setup, int kills, const Attributes& attributes = {}) {
   std::vector<std::string> loop_args{"loop", "0", std::to_string(LastIndex)};
   loop_args.insert(loop_args.end(), Positions.begin(), Positions.end());
   std::mt19937 random(std::random_device{}());
@@ -141,6 +149,12 @@ KillCounts KillWhileStoring(const faults_tests::ProgramFolder& program,
     } else {
       ++counts.seen[found];
     }
+    for (const auto& [name, value] : attributes) {
+      if (testing_support::AttributeOf(program.ListPath(), name.c_str()) != value) {
+        ++counts.attributes_lost;
+        EXPECT_TRUE(testing_support::SetAttribute(program.ListPath(), name.c_str(), value));
+      }
+    }
 
     for (const auto& name : program.OtherNames()) {
       const std::string path = (program.Folder() / name).string();
@@ -167,6 +181,21 @@ TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
   const std::string original = HandWrittenList(LastIndex, "3");
   program.WriteList(original);
   const auto versions = Versions(original);
+  Attributes attributes = {
+      {testing_support::kAccessAcl,
+       testing_support::AclValue({{testing_support::AclTag::Owner, 6},
+                                  {testing_support::AclTag::User, 6, testing_support::Nobody},
+                                  {testing_support::AclTag::OwningGroup, 4},
+                                  {testing_support::AclTag::Mask, 6},
+                                  {testing_support::AclTag::Other, 0}})},
+      {"user.linkwalker.note", "zostaw"}};
+  for (const auto& [name, value] : attributes) {
+    if (!testing_support::SetAttribute(program.ListPath(), name.c_str(), value)) {
+      std::cout << "the test disk takes no " << name << "; the kills do not check attributes\n";
+      attributes.clear();
+      break;
+    }
+  }
 
   // Few kills land between the naming of the copy and the rename (about 1 in 40 here, fewer
   // on a busy machine); more rounds are run until one has, so that the test shows the
@@ -175,11 +204,12 @@ TEST(KilledWhileStoring, TheListIsAlwaysOneWholeVersion) {
   int kills = 0;
   KillCounts counts;
   for (int round = 0; round < kMostRounds && (round == 0 || counts.copies_left == 0); ++round) {
-    counts.Add(KillWhileStoring(program, versions, {}, Kills()));
+    counts.Add(KillWhileStoring(program, versions, {}, Kills(), attributes));
     kills += Kills();
   }
   std::cout << "replace: " << Summary(counts, kills) << "\n";
   EXPECT_EQ(counts.torn, 0) << counts.first_torn;
+  EXPECT_EQ(counts.attributes_lost, 0) << "lists without their ACL or attribute after a kill";
   EXPECT_GE(counts.seen.size(), 3U) << "the kills should land after different stores";
   EXPECT_GT(counts.copies_left, 0) << "no kill landed in the middle of a write";
 }

@@ -1,10 +1,12 @@
-// A store keeps what the user set up around the file: the links it has and its owner stay,
-// a symbolic link is followed only when it is the user's or root's, and a file the user made
-// read-only is not written, not even by root.
+// A store keeps what the user set up around the file: the links it has, its owner, its ACL
+// and other extended attributes stay, a symbolic link is followed only when it is the
+// user's or root's, and a file the user made read-only is not written, not even by root.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,16 +15,22 @@
 #include "platform/inifile/SafeFileReplace.h"
 #include "platform/runtime/Errors.h"
 #include "support/ChildProcess.h"
+#include "support/FileAttributes.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ReplaceFileContents;
+using testing_support::AclTag;
+using testing_support::AttributeOf;
+using testing_support::kAccessAcl;
+using testing_support::kDefaultAcl;
 using testing_support::Nobody;
 using testing_support::ReadBytes;
 using testing_support::Rights;
 using testing_support::RunInChild;
+using testing_support::SetAttribute;
 using testing_support::WriteBytes;
 
 const std::string Old = "[info]\r\nrazem=3\r\nostatni=1\r\n";
@@ -98,8 +106,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeepsTheFilesSetUp,
                                                        ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
                                                        fs::permissions(file, fs::perms(0640));
                                                      },
-                                                     false}),
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The ACL of a list the group may read and one named user and one named group may also
+// write: the mask lets up to read and write through, so the mode's group bits, which are the
+// mask, say rw- while the group itself may only read.
+const std::string kSharedListAcl = testing_support::AclValue({{AclTag::Owner, 6},
+                                                              {AclTag::User, 6, Nobody},
+                                                              {AclTag::OwningGroup, 4},
+                                                              {AclTag::Group, 6, Nobody},
+                                                              {AclTag::Mask, 6},
+                                                              {AclTag::Other, 0}});
+constexpr const char* kNote = "user.linkwalker.note";
+
+class AttributesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteBytes(file, Old); }
+
+  // Skips the test where the scratch folder's file system takes no such attribute.
+  void SetOrSkip(const std::string& path, const char* name, const std::string& value) {
+    if (!SetAttribute(path, name, value)) {
+      GTEST_SKIP() << "the file system of " << folder.Path() << " takes no " << name << ": "
+                   << std::strerror(errno);
+    }
+  }
+
+  testing_support::ScratchFolder folder;
+  const std::string file = folder.File("linki.ini");
+};
+
+TEST_F(AttributesTest, TheAclAndTheAttributesOfAReplacedListStay) {
+  SetOrSkip(file, kAccessAcl, kSharedListAcl);
+  SetOrSkip(file, kNote, std::string("zostaw\0mnie", 11));
+  const struct stat before = StatusOf(file);
+  ASSERT_EQ(before.st_mode & 07777, 0660U) << "the mask is the mode's group bits";
+
+  ReplaceFileContents(file, New);
+  const struct stat after = StatusOf(file);
+  EXPECT_EQ(ReadBytes(file), New);
+  EXPECT_NE(after.st_ino, before.st_ino) << "a new copy took the list's place";
+  EXPECT_EQ(AttributeOf(file, kAccessAcl), kSharedListAcl) << "or the whole group may write";
+  EXPECT_EQ(AttributeOf(file, kNote), std::string("zostaw\0mnie", 11));
+  EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+TEST_F(AttributesTest, TheFoldersDefaultAclDoesNotWidenAReplacedList) {
+  fs::permissions(file, fs::perms(0640));
+  SetOrSkip(folder.Path().string(), kDefaultAcl,
+            testing_support::AclValue({{AclTag::Owner, 6},
+                                       {AclTag::User, 6, Nobody},
+                                       {AclTag::OwningGroup, 4},
+                                       {AclTag::Mask, 6},
+                                       {AclTag::Other, 0}}));
+  ASSERT_EQ(AttributeOf(file, kAccessAcl), std::nullopt) << "the list came before the default";
+
+  ReplaceFileContents(file, New);
+  EXPECT_EQ(ReadBytes(file), New);
+  EXPECT_EQ(AttributeOf(file, kAccessAcl), std::nullopt) << "a new file in the folder would let nobody read";
+  EXPECT_EQ(testing_support::ModeOf(file), fs::perms(0640));
+}
+
+TEST_F(AttributesTest, AListWithAnAttributeTheWriterMayNotSetIsRewrittenInPlace) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to set a security attribute and give the list to another user";
+  }
+  SetOrSkip(file, "security.linkwalker", "1");  // a user may read it but only an administrator set it
+  SetOrSkip(file, kNote, "zostaw");
+  ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
+  fs::permissions(folder.Path(), fs::perms(0777));  // the writer may add and rename files here
+  const struct stat before = StatusOf(file);
+
+  EXPECT_EQ(StoreInChild(Rights::Drop, file), "returned: stored");
+  EXPECT_EQ(ReadBytes(file), New);
+  EXPECT_EQ(StatusOf(file).st_ino, before.st_ino) << "a copy would have lost the attribute";
+  EXPECT_EQ(AttributeOf(file, "security.linkwalker"), "1");
+  EXPECT_EQ(AttributeOf(file, kNote), "zostaw");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"linki.ini"}) << "no copy left behind";
+}
 
 // Links that another user planted, alone or behind one of the user's own: the store raises
 // the error and writes nothing anywhere.

@@ -83,20 +83,16 @@ bool GiveExtendedAttributes(int fd, const ExtendedAttributes& attributes) {
   if (!present) {
     return false;
   }
-  for (const ExtendedAttribute& extra : *present) {
-    if (!KeptByTheKernel(extra.name) && Find(attributes, extra.name) == nullptr &&
-        ::fremovexattr(fd, extra.name.c_str()) != 0) {
-      return false;
-    }
-  }
-  for (const ExtendedAttribute& wanted : attributes) {
+  const auto removed = [&](const ExtendedAttribute& extra) {
+    return KeptByTheKernel(extra.name) || Find(attributes, extra.name) != nullptr ||
+           ::fremovexattr(fd, extra.name.c_str()) == 0;
+  };
+  const auto given = [&](const ExtendedAttribute& wanted) {
     const ExtendedAttribute* has = Find(*present, wanted.name);
-    if (!KeptByTheKernel(wanted.name) && (has == nullptr || has->value != wanted.value) &&
-        ::fsetxattr(fd, wanted.name.c_str(), wanted.value.data(), wanted.value.size(), 0) != 0) {
-      return false;
-    }
-  }
-  return true;
+    return KeptByTheKernel(wanted.name) || (has != nullptr && has->value == wanted.value) ||
+           ::fsetxattr(fd, wanted.name.c_str(), wanted.value.data(), wanted.value.size(), 0) == 0;
+  };
+  return std::ranges::all_of(*present, removed) && std::ranges::all_of(attributes, given);
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/inifile/SafeFileReplace.h"
@@ -124,21 +126,28 @@ class AttributesTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteBytes(file, Old); }
 
-  // Skips the test where the scratch folder's file system takes no such attribute.
-  void SetOrSkip(const std::string& path, const char* name, const std::string& value) {
-    if (!SetAttribute(path, name, value)) {
-      GTEST_SKIP() << "the file system of " << folder.Path() << " takes no " << name << ": "
-                   << std::strerror(errno);
+  // Sets the attributes on path; false, and why_ says why, where the scratch folder's file
+  // system takes one of them not.
+  bool Set(const std::string& path, std::initializer_list<std::pair<const char*, std::string>> attributes) {
+    for (const auto& [name, value] : attributes) {
+      if (!SetAttribute(path, name, value)) {
+        why_ = "the file system of " + folder.Path().string() + " takes no " + name + ": " +
+               std::strerror(errno);
+        return false;
+      }
     }
+    return true;
   }
 
+  std::string why_;
   testing_support::ScratchFolder folder;
   const std::string file = folder.File("linki.ini");
 };
 
 TEST_F(AttributesTest, TheAclAndTheAttributesOfAReplacedListStay) {
-  SetOrSkip(file, kAccessAcl, kSharedListAcl);
-  SetOrSkip(file, kNote, std::string("zostaw\0mnie", 11));
+  if (!Set(file, {{kAccessAcl, kSharedListAcl}, {kNote, std::string("zostaw\0mnie", 11)}})) {
+    GTEST_SKIP() << why_;
+  }
   const struct stat before = StatusOf(file);
   ASSERT_EQ(before.st_mode & 07777, 0660U) << "the mask is the mode's group bits";
 
@@ -153,12 +162,14 @@ TEST_F(AttributesTest, TheAclAndTheAttributesOfAReplacedListStay) {
 
 TEST_F(AttributesTest, TheFoldersDefaultAclDoesNotWidenAReplacedList) {
   fs::permissions(file, fs::perms(0640));
-  SetOrSkip(folder.Path().string(), kDefaultAcl,
-            testing_support::AclValue({{AclTag::Owner, 6},
-                                       {AclTag::User, 6, Nobody},
-                                       {AclTag::OwningGroup, 4},
-                                       {AclTag::Mask, 6},
-                                       {AclTag::Other, 0}}));
+  const std::string nobody_may_write = testing_support::AclValue({{AclTag::Owner, 6},
+                                                                  {AclTag::User, 6, Nobody},
+                                                                  {AclTag::OwningGroup, 4},
+                                                                  {AclTag::Mask, 6},
+                                                                  {AclTag::Other, 0}});
+  if (!Set(folder.Path().string(), {{kDefaultAcl, nobody_may_write}})) {
+    GTEST_SKIP() << why_;
+  }
   ASSERT_EQ(AttributeOf(file, kAccessAcl), std::nullopt) << "the list came before the default";
 
   ReplaceFileContents(file, New);
@@ -171,8 +182,10 @@ TEST_F(AttributesTest, AListWithAnAttributeTheWriterMayNotSetIsRewrittenInPlace)
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs root to set a security attribute and give the list to another user";
   }
-  SetOrSkip(file, "security.linkwalker", "1");  // a user may read it but only an administrator set it
-  SetOrSkip(file, kNote, "zostaw");
+  // A user may read a security attribute, but only an administrator may set it.
+  if (!Set(file, {{"security.linkwalker", "1"}, {kNote, "zostaw"}})) {
+    GTEST_SKIP() << why_;
+  }
   ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
   fs::permissions(folder.Path(), fs::perms(0777));  // the writer may add and rename files here
   const struct stat before = StatusOf(file);

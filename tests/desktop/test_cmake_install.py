@@ -11,6 +11,7 @@ from installing import (
     EXAMPLE_LIST,
     ENTRY_NAME,
     ICON_PATH,
+    OLD_ENTRY_NAME,
     UserHome,
     built_program,
     entry_values,
@@ -69,15 +70,18 @@ class CmakeInstallTest(unittest.TestCase):
         self.assertEqual((prefix / "Project1").read_bytes(), built_program().read_bytes())
         self.assertTrue((prefix / "share" / ICON_PATH).exists())
 
-    def test_installing_again_keeps_the_edited_list(self):
+    def test_installing_again_keeps_the_edited_list_and_one_entry(self):
         prefix = self.user.root / "Project1"
         self.install(prefix)
         edited = b"[info]\r\nrazem=0\r\nostatni=3"
         (prefix / "linki.ini").write_bytes(edited)
+        applications = prefix / "share" / "applications"
+        (applications / ENTRY_NAME).rename(applications / OLD_ENTRY_NAME)  # as an earlier version left it
 
         self.install(prefix)
 
         self.assertEqual((prefix / "linki.ini").read_bytes(), edited)
+        self.assertEqual([p.name for p in applications.iterdir()], [ENTRY_NAME])
 
     def test_a_staged_install_names_the_prefix(self):
         stage = self.user.root / "stage"

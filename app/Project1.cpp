@@ -7,8 +7,10 @@
 // such rules themselves, and GTK completes the launcher's startup notification.
 
 #include <clocale>
+#include <iostream>
 
 #include "platform/forms/Application.h"
+#include "platform/gtk/DesktopCheck.h"
 #include "platform/gtk/GlibClock.h"
 #include "platform/gtk/GtkDialogs.h"
 #include "platform/gtk/GtkSession.h"
@@ -23,6 +25,10 @@ int main() {
   std::setlocale(LC_ALL, "");  // link list text is converted from the locale's character set
   // The trial of the page sandbox runs while GTK starts; the browser reads its verdict.
   platform::SandboxTrial sandbox_trial;
+  if (const auto why = platform::WhyNoDesktop()) {
+    std::cerr << "Project1: " << *why << ".\n";
+    return 1;
+  }
   const platform::GtkSession gtk;
 
   platform::GlibClock clock;

@@ -99,7 +99,7 @@ class Program:
         xdg["XDG_RUNTIME_DIR"].chmod(0o700)
         self._env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "DISPLAY": display_name,
+            **({"DISPLAY": display_name} if display_name else {}),
             "HOME": str(home),
             "LANG": "C.UTF-8",
             "NO_AT_BRIDGE": "1",  # no accessibility bus to wait for

@@ -108,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeepsTheFilesSetUp,
                                                        ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
                                                        fs::permissions(file, fs::perms(0640));
                                                      },
+                                                     true},
+                                           SetUpCase{"OwnFileInAGroupTheWriterIsNotIn", true, Rights::Drop,
+                                                     [](const auto&, const auto& file) {
+                                                       ASSERT_EQ(::chown(file.c_str(), Nobody, 0), 0);
+                                                       fs::permissions(file, fs::perms(0640));
+                                                     },
                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

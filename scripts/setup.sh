@@ -17,12 +17,12 @@ program_packages=(
 )
 # GoogleTest and Google Benchmark, clang for the fuzz targets, clang-format and clang-tidy for
 # the lint checks, Xvfb and the user's hands and eyes for the GUI tests, the desktop entry's
-# validator and launcher (gio), the locale sources localedef makes an 8-bit locale from, and
-# a session bus.
+# validator and launcher (gio), the locale sources localedef makes an 8-bit locale from, a
+# session bus, and a Wayland compositor that runs without a screen.
 test_packages=(
   libx11-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool x11-utils imagemagick python3 fonts-dejavu-core desktop-file-utils libglib2.0-bin
-  locales dbus-daemon
+  locales dbus-daemon weston
 )
 
 usage() {

@@ -53,6 +53,9 @@ WebKitFolders UserWebKitFolders() {
 
 WebKitContext::WebKitContext(std::optional<std::string> sandbox_problem)
     : sandbox_problem_(std::move(sandbox_problem)) {
+  // Classic scroll bars in the pages: an overlay one animates for seconds after every load,
+  // which would be most of what a waiting page costs. Page processes inherit the setting.
+  g_setenv("GTK_OVERLAY_SCROLLING", "0", TRUE);
   const auto folders = UserWebKitFolders();
   context_ = NewContext(PersistentDataManager(folders).get());
   // The pages are arbitrary and nobody watches them: they run sandboxed. This must come

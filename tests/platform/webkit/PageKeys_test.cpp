@@ -41,7 +41,10 @@ TEST_F(PageKeysTest, ReachThePageOfEveryVisit) {
 
     Press("a");
 
-    EXPECT_TRUE(ServerSees("/key?" + name + "-a")) << "the key did not reach the page " << name;
+    EXPECT_TRUE(ServerSees("/key?" + name + "-a"))
+        << "the key did not reach the page " << name
+        << "; requests: " << testing::PrintToString(server.PagePaths())
+        << ", focus in the view shown: " << gtk_widget_is_focus(GTK_WIDGET(ShownWebView()));
   }
 }
 

@@ -73,3 +73,40 @@ for check in "format clang-format check_format.sh" "tidy clang-tidy check_tidy.s
     exit 1
   fi
 done
+
+# The rooms' includes against the project's table: a room's own and its "may use" rooms'
+# headers pass; the window's header planted in linkstore/ fails, naming the file and include.
+cp "$project/README.md" "$tree/"
+mkdir -p "$tree/linkstore"
+printf '#include <string>\n#include "linkstore/LinkStore.h"\n#include "platform/runtime/StrToInt.h"\n' \
+  >"$tree/linkstore/Planted.cpp"
+expect pass "linkstore/ including its own and the run-time library's headers" \
+  python3 "$here/check_rooms.py" "$tree"
+printf '#include <string>\n#include "window/Unit1.h"\n' >"$tree/linkstore/Planted.cpp"
+expect fail "linkstore/ including window/Unit1.h" python3 "$here/check_rooms.py" "$tree"
+if ! grep -q '^linkstore/Planted.cpp:2: #include "window/Unit1.h": linkstore/ may not use window/$' "$tree/out"; then
+  echo "check_catches: linkstore/ including window/Unit1.h: the file and the include are not named:" >&2
+  cat "$tree/out" >&2
+  exit 1
+fi
+printf '#include <gtkmm/window.h>\n' >"$tree/linkstore/Planted.cpp"
+expect fail "linkstore/ including a GTK header" python3 "$here/check_rooms.py" "$tree"
+
+# The quick mode checks only what changed since main: the include planted above, committed on
+# main, is not looked at; a change on a branch is, and a misformatted one fails.
+git_in_tree() { git -C "$tree" -c user.name=lint -c user.email=lint@localhost "$@"; }
+git_in_tree init -q -b main
+git_in_tree add -A
+git_in_tree commit -q -m "the tree as it was"
+git_in_tree checkout -q -b change
+write_clean
+echo "// A change." >>"$tree/app/Sample.cpp"
+quick() { (cd "$tree" && BUILD_DIR="$tree/build" "$project/scripts/lint.sh" --changed); }
+expect pass "the quick mode on a clean change beside an old fault" quick
+grep -q "1 C++ files changed since" "$tree/out" || {
+  echo "check_catches: the quick mode did not name one changed file:" >&2
+  cat "$tree/out" >&2
+  exit 1
+}
+sed -i 's/^int DoubledLength(const std::string& text) {$/int DoubledLength( const std::string &text ){/' "$tree/app/Sample.cpp"
+expect fail "the quick mode on a misformatted change" quick

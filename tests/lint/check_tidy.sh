@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when clang-tidy, with the tree's .clang-tidy (every finding an error), finds anything
 # in the program's sources or the headers they include. $1: the source tree, $2: a build
-# folder holding compile_commands.json. Tests, benchmarks and fuzz targets are not checked.
+# folder holding compile_commands.json; further arguments, sources relative to the tree:
+# only those. Tests, benchmarks and fuzz targets are not checked.
 set -euo pipefail
 source "$(dirname "$0")/need_tool.sh"
 need run-clang-tidy clang-tidy
@@ -16,7 +17,15 @@ jobs=${LINT_JOBS:-$(nproc)}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(app|linkstore|visit|window|platform)/" >"$log" 2>&1 || status=$?
+shift 2
+files=("^$root/(app|linkstore|visit|window|platform)/")
+if [ $# -gt 0 ]; then
+  files=()
+  for source in "$@"; do
+    files+=("^$root/$source\$")
+  done
+fi
+run-clang-tidy -p "$build" -j "$jobs" -quiet "${files[@]}" >"$log" 2>&1 || status=$?
 # Only the findings, not the count of warnings suppressed in system headers.
 grep -E '(warning|error):' "$log" | sort -u || true
 if grep -qE '(warning|error):' "$log"; then

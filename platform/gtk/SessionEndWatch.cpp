@@ -1,9 +1,12 @@
 #include "platform/gtk/SessionEndWatch.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <csignal>
 
@@ -30,6 +33,49 @@ void OnQueryEnd(GtkApplication* /*application*/, gpointer form) {
 
 void OnDisplayClosed(GdkDisplay* /*display*/, gboolean /*is_error*/, gpointer watch) {
   static_cast<SessionEndWatch*>(watch)->LostDisplay();
+}
+
+// On Wayland GDK ends the process with _exit(1) in its event source's check when the
+// compositor's connection breaks. This source is checked before it, at a higher priority,
+// and finds the connection's end first: a hang-up, or a socket readable with nothing to read.
+struct CompositorWatch {
+  GSource source;
+  SessionEndWatch* watch;
+  GPollFD poll;  // a plain poll: its readiness alone does not make the source ready
+};
+
+gboolean CompositorGone(GSource* source) {
+  auto* compositor = reinterpret_cast<CompositorWatch*>(source);
+  const auto events = compositor->poll.revents;
+  char byte = 0;
+  if ((events & (G_IO_HUP | G_IO_ERR)) != 0 ||
+      ((events & G_IO_IN) != 0 && ::recv(compositor->poll.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)) {
+    compositor->watch->LostDisplay();
+  }
+  return FALSE;  // never dispatched: GDK reads the events
+}
+
+gboolean NeverDispatched(GSource* /*source*/, GSourceFunc /*callback*/, gpointer /*data*/) {
+  return G_SOURCE_CONTINUE;
+}
+
+// GLib takes the table by a pointer that is not const; nothing changes it.
+GSourceFuncs compositor_watch_funcs{nullptr, CompositorGone, NeverDispatched, nullptr, nullptr, nullptr};
+
+GSource* WatchCompositor(GdkDisplay* display, SessionEndWatch* watch) {
+  if (!GDK_IS_WAYLAND_DISPLAY(display)) {
+    return nullptr;
+  }
+  GSource* source = g_source_new(&compositor_watch_funcs, sizeof(CompositorWatch));
+  auto* compositor = reinterpret_cast<CompositorWatch*>(source);
+  compositor->watch = watch;
+  compositor->poll.fd = wl_display_get_fd(gdk_wayland_display_get_wl_display(display));
+  compositor->poll.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
+  compositor->poll.revents = 0;
+  g_source_add_poll(source, &compositor->poll);
+  g_source_set_priority(source, G_PRIORITY_HIGH);
+  g_source_attach(source, nullptr);
+  return source;
 }
 
 Display* XDisplayOf(GdkDisplay* display) {
@@ -85,6 +131,7 @@ void SessionEndWatch::WatchDisplay() {
     return;
   }
   display_closed_ = g_signal_connect(display, "closed", G_CALLBACK(OnDisplayClosed), this);
+  compositor_watch_ = WatchCompositor(display, this);
   if (Display* x_display = XDisplayOf(display)) {
     toolkit_io_error_ = XSetIOErrorHandler(ReturnFromIoError);
     XSetIOErrorExitHandler(x_display, OnIoErrorExit, this);
@@ -97,6 +144,10 @@ void SessionEndWatch::UnwatchDisplay() {
     return;
   }
   g_signal_handler_disconnect(display, display_closed_);
+  if (compositor_watch_ != nullptr) {
+    g_source_destroy(compositor_watch_);
+    g_source_unref(compositor_watch_);
+  }
   if (Display* x_display = XDisplayOf(display)) {
     XSetIOErrorExitHandler(x_display, nullptr, nullptr);
     XSetIOErrorHandler(toolkit_io_error_);

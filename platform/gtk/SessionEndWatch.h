@@ -39,6 +39,7 @@ class SessionEndWatch {
   std::array<guint, 3> signal_sources_{};
   gulong query_end_ = 0;
   gulong display_closed_ = 0;
+  GSource* compositor_watch_ = nullptr;        // on Wayland
   IoErrorHandler toolkit_io_error_ = nullptr;  // GDK's, given back at the end
   bool display_lost_ = false;
 };

@@ -8,20 +8,21 @@ import unittest
 
 from harness.case import ProgramTestCase
 from harness.program import user_without_rights
+from test_wayland import SOCKET, HeadlessWeston
 
 LAST_INDEX = 4
 FIRST_INDEX = 1
 
 
 class SessionEndTest(ProgramTestCase):
-    def start_walk(self, first_index=FIRST_INDEX, uid=None, read_only=False):
+    def start_walk(self, first_index=FIRST_INDEX, uid=None, read_only=False, environment=None):
         links = b"".join(b"%d=%s\n" % (i, self.url(f"/strona/{i}")) for i in range(LAST_INDEX + 1))
         self.before = b"; lista\n[info]\nrazem=%d\nostatni=%d\n\n[linki]\n" % (LAST_INDEX, first_index) + links
         self.folder.write_link_list(self.before)
         if read_only:  # neither the folder nor the file: a read-only file is never replaced
             self.folder.link_list.chmod(0o444)
             self.folder.folder.chmod(0o555)
-        self.start_program(uid=uid)
+        self.start_program(uid=uid, environment=environment)
 
     def assert_stored(self, position):
         self.assertEqual(
@@ -46,6 +47,14 @@ class SessionEndTest(ProgramTestCase):
         self.start_walk()
         self.wait_for_requests(1, timeout=20)
         self.display.stop()
+        self.assert_exits_with(0)
+        self.assert_stored(FIRST_INDEX + 1)
+
+    def test_the_wayland_compositor_going_away_stores_and_exits_0(self):
+        weston = self.enterContext(HeadlessWeston(self.folder.home / "runtime"))
+        self.start_walk(environment={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": SOCKET})
+        self.wait_for_requests(1, timeout=20)
+        weston.stop()
         self.assert_exits_with(0)
         self.assert_stored(FIRST_INDEX + 1)
 

@@ -43,9 +43,15 @@ class HeadlessWeston:
             raise RuntimeError("weston did not start")
         return self
 
-    def __exit__(self, *exc):
-        self._weston.terminate()
+    def stop(self):
+        """Ends the compositor at once, as a crash of the display server does."""
+        self._weston.kill()
         self._weston.wait(timeout=10)
+
+    def __exit__(self, *exc):
+        if self._weston.poll() is None:
+            self._weston.terminate()
+            self._weston.wait(timeout=10)
         self._log.close()
 
 

@@ -36,6 +36,8 @@ constexpr std::chrono::milliseconds kStandbyAtLatest{1000};
 // A visit that follows another at once waits for the other's request this long at most.
 constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
 constexpr const char* kBlankPage = "about:blank";
+// How often a trial sandbox run before a launch is looked at.
+constexpr std::chrono::milliseconds kCheckEvery{10};
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
@@ -67,7 +69,10 @@ struct WebKitEngine::View {
     WebKitWebView* web_view = nullptr;
     std::unique_ptr<PageDialogs> dialogs;
     bool empty_page_loads = false;  // at its process's start or for a probe
+    bool running = false;           // its page process has started and not ended since
     sigc::connection watch;         // of that load, or a start due
+    std::unique_ptr<SandboxTrial> launch_check;
+    sigc::connection check_watch;
   };
 
   View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem);
@@ -93,6 +98,17 @@ struct WebKitEngine::View {
   void ProbeTimedOut(Slot& slot);
   void BackgroundProcessEnded(Slot& slot, WebKitWebProcessTerminationReason reason);
   void StartStandby();
+  // WebKit ends the program when a page process fails to start, so before each launch a
+  // trial sandbox runs beside the main loop: `launch` follows when it passed, `refused`
+  // with the reason when it did not.
+  void CheckLaunch(Slot& slot, void (View::*launch)(Slot&), void (View::*refused)(Slot&, const std::string&));
+  void CheckedStart(Slot& slot) { CheckLaunch(slot, &View::StartProcess, &View::StartRefused); }
+  void StartRefused(Slot& slot, const std::string& why);
+  void SendChecked(Slot& slot);
+  // The visit due cannot have a page process: the browser area says so, and the next visit
+  // tries again.
+  void VisitRefused(Slot& slot, const std::string& why);
+  void HideNotice();
   void StartAgain(std::optional<int> view);
 
   void Visit(const std::string& next_address);
@@ -141,6 +157,7 @@ struct WebKitEngine::View {
   sigc::connection request_out;  // the latest request may still be on its way
   sigc::connection send_again;
   sigc::connection unanswered;  // the latest request has not been taken by the page process yet
+  std::unique_ptr<NoSandboxPage> launch_notice;  // shown for a visit whose process could not start
 };
 
 void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* /*property*/, Slot* slot) {
@@ -178,6 +195,7 @@ gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEve
 
 void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
                                                 WebKitWebProcessTerminationReason reason, Slot* slot) {
+  slot->running = false;
   if (slot->engine->IsShown(*slot) && !slot->empty_page_loads) {
     slot->engine->ProcessEnded(reason);
   } else {
@@ -222,6 +240,7 @@ WebKitEngine::View::~View() {
   // The widgets may outlive us inside their parent for a moment; they must not call back.
   for (auto& slot : slots) {
     slot.watch.disconnect();
+    slot.check_watch.disconnect();
     slot.dialogs.reset();
     g_signal_handlers_disconnect_by_data(slot.web_view, &slot);
   }
@@ -252,6 +271,7 @@ void WebKitEngine::View::StartProcess(Slot& slot) { LoadEmptyPage(slot, kStartAt
 
 void WebKitEngine::View::EmptyPageLoaded(Slot& slot) {
   slot.empty_page_loads = false;
+  slot.running = true;
   slot.watch.disconnect();
   turns.EmptyPageLoaded(slot.index);
   memory_watch.FindProcesses();
@@ -277,7 +297,7 @@ void WebKitEngine::View::ProbeTimedOut(Slot& slot) {
   if (turns.ProbeTimedOut(slot.index)) {
     // Its page holds the process: a new one takes its place.
     webkit_web_view_terminate_web_process(slot.web_view);
-    StartProcess(slot);
+    CheckedStart(slot);
   }
 }
 
@@ -305,7 +325,7 @@ void WebKitEngine::View::StartAgain(std::optional<int> view) {
   Slot& slot = slots.at(*view);
   // Not from inside WebKit's own notice of an ended process.
   slot.watch = Glib::signal_idle().connect([&slot] {
-    slot.engine->StartProcess(slot);
+    slot.engine->CheckedStart(slot);
     return false;
   });
 }
@@ -313,12 +333,67 @@ void WebKitEngine::View::StartAgain(std::optional<int> view) {
 void WebKitEngine::View::StartStandby() {
   standby_due.disconnect();
   if (const auto idle = turns.StandbyDue()) {
-    StartProcess(slots.at(*idle));
+    CheckedStart(slots.at(*idle));
+  }
+}
+
+void WebKitEngine::View::CheckLaunch(Slot& slot, void (View::*launch)(Slot&),
+                                     void (View::*refused)(Slot&, const std::string&)) {
+  slot.launch_check = std::make_unique<SandboxTrial>();
+  slot.check_watch = Glib::signal_timeout().connect(
+      [this, &slot, launch, refused] {
+        if (!slot.launch_check->Ended()) {
+          return true;
+        }
+        const auto why = slot.launch_check->Verdict();
+        slot.launch_check.reset();
+        if (why) {
+          (this->*refused)(slot, *why);
+        } else {
+          (this->*launch)(slot);
+        }
+        return false;
+      },
+      kCheckEvery.count());
+}
+
+void WebKitEngine::View::StartRefused(Slot& slot, const std::string& why) {
+  std::cerr << "Project1: no page process can start now (" << why << "); a later visit tries again.\n"
+            << std::flush;
+  turns.StartFailed(slot.index);
+  if (IsShown(slot)) {
+    SendNext();  // a visit came to it meanwhile: its own check decides
+  }
+}
+
+void WebKitEngine::View::SendChecked(Slot& slot) {
+  slot.running = true;  // the load starts it
+  SendNext();
+}
+
+void WebKitEngine::View::VisitRefused(Slot& /*slot*/, const std::string& why) {
+  std::cerr << "Project1: no page process can start now (" << why << "); the next visit tries again.\n"
+            << std::flush;
+  address = unsent.front();
+  unsent.pop_front();
+  if (!launch_notice) {
+    launch_notice = std::make_unique<NoSandboxPage>(box, why);
+  }
+  launch_notice->Show(address);
+  EndLoad();
+}
+
+void WebKitEngine::View::HideNotice() {
+  if (launch_notice) {
+    launch_notice.reset();
+    gtk_widget_show(GTK_WIDGET(ShownSlot().web_view));
   }
 }
 
 void WebKitEngine::View::Visit(const std::string& next_address) {
+  HideNotice();
   unsent.push_back(next_address);
+  sent_again = false;
   Slot& from = ShownSlot();
   // A page that has loaded whole is replaced in place rather than waiting for a process to
   // start; should its process not take the load, the visit moves on (Unanswered).
@@ -361,12 +436,16 @@ void WebKitEngine::View::Switch(Slot& from, const PageProcessTurns::Turn& turn) 
 }
 
 void WebKitEngine::View::SendNext() {
-  if (unsent.empty() || request_out.connected() || ShownSlot().empty_page_loads) {
+  Slot& shown = ShownSlot();
+  if (unsent.empty() || request_out.connected() || shown.empty_page_loads || shown.launch_check) {
+    return;
+  }
+  if (!shown.running) {
+    CheckLaunch(shown, &View::SendChecked, &View::VisitRefused);
     return;
   }
   address = unsent.front();
   unsent.pop_front();
-  sent_again = false;
   Send();
   memory_watch.FindProcesses();
   // A visit that follows at once waits until this request has gone out, so that every
@@ -426,6 +505,7 @@ void WebKitEngine::View::Unanswered() {
 
 void WebKitEngine::View::Committed() {
   page_shown = true;
+  ShownSlot().running = true;
   // The page's script runs from now on, in the process that took the load.
   memory_watch.FindProcesses();
   RequestOut();
@@ -458,7 +538,9 @@ bool WebKitEngine::View::SendAgainOnce() {
   sent_again = true;
   // Not from inside WebKit's own notice of the ended process.
   send_again = Glib::signal_idle().connect([this] {
-    Send();
+    unsent.push_front(address);
+    request_out.disconnect();
+    SendNext();
     return false;
   });
   return true;

@@ -124,9 +124,26 @@ void SandboxTrial::Start(const std::vector<std::string>& command) {
 
 void SandboxTrial::WaitForEnd() {
   const std::string said = Trimmed(ReadToEnd(errors_).c_str());
+  const int status = WaitStatus(pid_);
+  Conclude(status, said);
+}
+
+bool SandboxTrial::Ended() {
+  if (pid_ == -1) {
+    return true;
+  }
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) {
+    return false;
+  }
+  // Its standard error has ended with it: the sandbox dies with its parent.
+  Conclude(status, Trimmed(ReadToEnd(errors_).c_str()));
+  return true;
+}
+
+void SandboxTrial::Conclude(int status, const std::string& said) {
   close(errors_);
   errors_ = -1;
-  const int status = WaitStatus(pid_);
   pid_ = -1;
   if (!g_spawn_check_wait_status(status, nullptr)) {
     verdict_ = "a trial sandbox failed" + (said.empty() ? std::string() : ": " + said);

@@ -28,10 +28,14 @@ class SandboxTrial {
   // Why the sandbox cannot start here; nothing when the trial ran or the sandbox is
   // switched off. Waits for the trial when it is still running.
   [[nodiscard]] const std::optional<std::string>& Verdict();
+  // True once the trial has ended and its verdict is ready; does not wait.
+  [[nodiscard]] bool Ended();
 
  private:
   void Start(const std::vector<std::string>& command);
   void WaitForEnd();
+  // The verdict of the ended trial from its exit `status` and what it `said`.
+  void Conclude(int status, const std::string& said);
 
   int pid_ = -1;     // of the running trial
   int errors_ = -1;  // the read end of its standard error

@@ -339,6 +339,7 @@ void WebKitEngine::View::StartStandby() {
 
 void WebKitEngine::View::CheckLaunch(Slot& slot, void (View::*launch)(Slot&),
                                      void (View::*refused)(Slot&, const std::string&)) {
+  slot.check_watch.disconnect();  // a check under way gives way to this one
   slot.launch_check = std::make_unique<SandboxTrial>();
   slot.check_watch = Glib::signal_timeout().connect(
       [this, &slot, launch, refused] {

@@ -21,6 +21,7 @@ from benchlib.runs import Session
 from benchlib.tree import tree_memory
 from harness.case import BOX_TITLE
 from harness.memory import process_tree
+from harness.walk_timing import FAST_WAIT
 
 ON_TIME_MS = 50
 MEMORY_EVERY = 0.02
@@ -102,7 +103,7 @@ def walk(session, kinds):
     server_probe.start()
     session.speed_up()
     tree, last_tree = [], 0.0
-    deadline = time.monotonic() + len(kinds) * 5.0 + 60
+    deadline = time.monotonic() + len(kinds) * FAST_WAIT + 60
     while run.program.running() and time.monotonic() < deadline and len(run.step_times()) <= len(kinds):
         if time.monotonic() - last_tree >= TREE_EVERY:
             last_tree = time.monotonic()

@@ -13,10 +13,12 @@ import benchlib  # noqa: F401
 from benchlib import report
 from benchlib.runs import Session
 from benchlib.tree import cpu_used_between, tree_cpu_seconds
+from harness.walk_timing import LONGEST_WAIT
 
 SETTLE = 1.0
 SPAN = 20.0
 PAGES = 16  # enough that a few waits are long enough; the walk stops once it has its windows
+LOAD_TIMEOUT = LONGEST_WAIT + 6  # the longest wait at the normal pace, and the load after it
 
 
 def wait_for_load(session, n, timeout):
@@ -48,7 +50,7 @@ def project1_windows(session, wanted):
     run = session.start_project1([session.server.page_url(n, "plain") for n in range(PAGES)])
     windows, tried = [], 0
     for n in range(PAGES - 1):
-        loaded = wait_for_load(session, n, 40)
+        loaded = wait_for_load(session, n, LOAD_TIMEOUT)
         if loaded is None:
             break
         percent = measure_window(run, loaded)

@@ -4,7 +4,8 @@ before it, and how far step k is from k × 5 s after the first timed step.
 Link 0 comes at start and link 1 right after the speed-up click; from link 1 on every
 step is due 5 s after the one before, so link 1 is where the timing starts."""
 
-FAST_WAIT = 5.0
+from harness.walk_timing import FAST_WAIT  # noqa: F401  (benchlib puts tests/e2e on the path)
+
 FIRST_TIMED = 1
 
 

@@ -6,8 +6,8 @@ import unittest
 
 from harness.case import ProgramTestCase
 from harness.pages import RefusedPort, TlsPageServer
+from harness.walk_timing import FAST_WAIT
 
-FAST_WAIT = 5.0
 TOLERANCE = 0.5
 
 

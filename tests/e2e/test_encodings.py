@@ -9,8 +9,8 @@ from urllib.parse import quote
 
 from harness.case import ProgramTestCase, START_TIMEOUT
 from harness.x11 import selected_text
+from harness.walk_timing import FAST_WAIT
 
-FAST_WAIT = 5.0
 
 # Memo1, the list column, in the client area: (left, top, width, height).
 LIST_COLUMN = (672, 33, 192, 468)

@@ -4,6 +4,7 @@ import unittest
 
 from harness.case import ProgramTestCase
 from harness.pages import DOWNLOAD_NAME, DOWNLOAD_PATH, ENDLESS_PATH
+from harness.walk_timing import FAST_WAIT
 
 PAGES = [
     "/strona/start",
@@ -15,7 +16,6 @@ PAGES = [
     ENDLESS_PATH,
     "/strona/koniec",
 ]
-FAST_WAIT = 5.0
 # Each request reaches the server within 50 ms of its step, whatever the page before did,
 # and the steps themselves keep within a few ms of 5 s.
 TOLERANCE = 0.1

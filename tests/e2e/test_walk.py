@@ -5,9 +5,9 @@ import unittest
 
 from harness.case import ProgramTestCase
 from harness.memory import tree_memory_mib
+from harness.walk_timing import FAST_WAIT
 
 PAGES = ["/strona/0", "/strona/1", "/strona/2"]
-FAST_WAIT = 5.0
 TOLERANCE = 0.5
 
 

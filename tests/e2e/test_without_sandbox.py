@@ -6,8 +6,8 @@ import unittest
 
 from harness.case import ProgramTestCase
 from harness.sandbox import REFUSAL, without_sandbox
+from harness.walk_timing import FAST_WAIT
 
-FAST_WAIT = 5.0
 TOLERANCE = 0.5
 FIRST_STEP_SETTLES = 1.0  # the first visit step comes 10 ms after the window shows
 SANDBOX_MESSAGE = "the web-process sandbox could not start"

@@ -115,13 +115,13 @@ TEST_F(WalkTest, ThreeLinksAreListedUnderTheHeadingAndTheTimerStartsAt10ms) {
   }
   EXPECT_EQ(form.Memo1.Lines.All(), expected);
   EXPECT_TRUE(form.Timer1.Enabled());
-  EXPECT_EQ(form.Timer1.Interval(), 10U);
-  EXPECT_EQ(form.Timer1.NextTick(), clock.Now() + ManualClock::Ms{10});
-  EXPECT_EQ(linkstore::WaitSpread, 30);
+  EXPECT_EQ(form.Timer1.Interval(), static_cast<std::uint32_t>(kFirstTick));
+  EXPECT_EQ(form.Timer1.NextTick(), clock.Now() + ManualClock::Ms{kFirstTick});
+  EXPECT_EQ(linkstore::WaitSpread, kSpread);
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_FALSE(form.Closed());
 
-  clock.Advance(9);
+  clock.Advance(kFirstTick - 1);
   EXPECT_TRUE(Navigations().empty());
   clock.Advance(1);
   EXPECT_EQ(Navigations(), std::vector<std::string>({NumberedLinks(3)[0]}));
@@ -140,9 +140,9 @@ TEST_F(WalkTest, NegativeRazemListsNothingAndTheFirstTickEndsTheRun) {
   auto& form = Open();
   EXPECT_EQ(form.Memo1.Lines.All(), std::vector<std::string>({Heading}));
   EXPECT_TRUE(form.Timer1.Enabled());
-  EXPECT_EQ(form.Timer1.Interval(), 10U);
+  EXPECT_EQ(form.Timer1.Interval(), static_cast<std::uint32_t>(kFirstTick));
 
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_TRUE(Navigations().empty());
   EXPECT_EQ(dialogs.Texts(BoxKind::Message), std::vector<std::string>({"Wszystkie adresy zaliczone"}));
   EXPECT_TRUE(form.Closed());
@@ -153,7 +153,7 @@ TEST_F(WalkTest, ResumePositionPastTheLastLinkListsAllAndEndsAtTheFirstTick) {
   auto& form = Open();
   EXPECT_EQ(form.Memo1.Lines.Count(), 7U);
 
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_TRUE(Navigations().empty());
   EXPECT_EQ(dialogs.Texts(BoxKind::Message), std::vector<std::string>({"Wszystkie adresy zaliczone"}));
   EXPECT_TRUE(form.Closed());

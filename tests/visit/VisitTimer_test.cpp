@@ -18,17 +18,19 @@ std::string Caption(int seconds) { return "Następny link za: " + std::to_string
 TEST_F(WalkTest, WalksAllLinksThenEndsTheRunOnce) {
   const auto links = NumberedLinks(3);
   WriteList(ListText("2", "0", links));
-  random.Script({2, 0, 29});  // waits of 7, 5 and 34 s
+  random.Script({2, 0, kSpread - 1});  // waits of 7, 5 and 34 s
   auto& form = Open();
+  const std::int64_t second_at = kFirstTick + SecondsMs(kShortest + 2);
+  const std::int64_t third_at = second_at + SecondsMs(kShortest);
 
   struct Step {
     std::int64_t at;  // ms after the start
     std::string edit;
     std::string label;
   };
-  const std::vector<Step> steps{{10, links[0] + " (1/3)", Caption(7)},
-                                {7010, links[1] + " (2/3)", Caption(5)},
-                                {12010, links[2] + " (3/3)", Caption(34)}};
+  const std::vector<Step> steps{{kFirstTick, links[0] + " (1/3)", Caption(kShortest + 2)},
+                                {second_at, links[1] + " (2/3)", Caption(kShortest)},
+                                {third_at, links[2] + " (3/3)", Caption(kLongest)}};
   for (std::size_t i = 0; i < steps.size(); ++i) {
     clock.AdvanceTo(ManualClock::Ms{steps[i].at - 1});
     ASSERT_EQ(Navigations().size(), i) << "too early at " << clock.ElapsedMs();
@@ -39,11 +41,11 @@ TEST_F(WalkTest, WalksAllLinksThenEndsTheRunOnce) {
     EXPECT_EQ(form.Label1.Caption(), steps[i].label);
     EXPECT_EQ(linkstore::NextIndex, static_cast<std::int32_t>(i + 1));
   }
-  EXPECT_EQ(random.Calls(),
-            Strings({"Randomize", "Random(30)", "Randomize", "Random(30)", "Randomize", "Random(30)"}));
+  EXPECT_EQ(random.Calls(), Strings({"Randomize", RandomCall(kSpread), "Randomize", RandomCall(kSpread),
+                                     "Randomize", RandomCall(kSpread)}));
 
   dialogs.WhileShown = [&](const Box&) { clock.Advance(60000); };  // the user takes a minute
-  clock.AdvanceTo(ManualClock::Ms{46009});
+  clock.AdvanceTo(ManualClock::Ms{third_at + SecondsMs(kLongest) - 1});
   EXPECT_TRUE(dialogs.Shown().empty());
   clock.Advance(1);
   EXPECT_EQ(dialogs.Shown(),
@@ -61,36 +63,37 @@ TEST_F(WalkTest, ResumesAtTheStoredPosition) {
   const auto links = NumberedLinks(5);
   WriteList(ListText("4", "2", links));
   auto& form = Open();
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_EQ(Navigations(), Strings({links[2]}));
   EXPECT_EQ(form.Edit1.Text(), links[2] + " (3/5)");
 }
 
 TEST_F(WalkTest, EveryWaitFrom5To34SecondsIsDrawnShownAndKept) {
-  WriteList(ListText("30", "0", NumberedLinks(31)));
+  WriteList(ListText(std::to_string(kSpread), "0", NumberedLinks(kSpread + 1)));
   std::vector<std::int32_t> draws;
-  for (std::int32_t r = 29; r >= 0; --r) {
+  for (std::int32_t r = kSpread - 1; r >= 0; --r) {
     draws.push_back(r);
   }
   random.Script(draws);
   auto& form = Open();
 
   std::set<std::string> captions;
-  std::int64_t tickAt = 10;
+  std::int64_t tickAt = kFirstTick;
   for (const std::int32_t r : draws) {
     clock.AdvanceTo(ManualClock::Ms{tickAt});
-    const int seconds = r + 5;
+    const int seconds = r + kShortest;
     EXPECT_EQ(form.Label1.Caption(), Caption(seconds));
     EXPECT_EQ(form.Timer1.Interval(), static_cast<std::uint32_t>(seconds * 1000));
     captions.insert(form.Label1.Caption());
-    tickAt += seconds * 1000;
+    tickAt += SecondsMs(seconds);
   }
-  EXPECT_EQ(Navigations().size(), 30U);
-  EXPECT_EQ(captions.size(), 30U);
+  const auto spread = static_cast<std::size_t>(kSpread);
+  EXPECT_EQ(Navigations().size(), spread);
+  EXPECT_EQ(captions.size(), spread);
   clock.AdvanceTo(ManualClock::Ms{tickAt - 1});
-  EXPECT_EQ(Navigations().size(), 30U);
+  EXPECT_EQ(Navigations().size(), spread);
   clock.Advance(1);
-  EXPECT_EQ(Navigations().size(), 31U);
+  EXPECT_EQ(Navigations().size(), spread + 1);
 }
 
 TEST_F(WalkTest, SpeedUpBringsTheNextTickTo10msAndFixesEveryWaitAt5s) {
@@ -98,30 +101,30 @@ TEST_F(WalkTest, SpeedUpBringsTheNextTickTo10msAndFixesEveryWaitAt5s) {
   WriteList(ListText("3", "0", links));
   random.Script({25});  // a 30 s wait; later draws give 0
   auto& form = Open();
-  clock.Advance(10);
-  ASSERT_EQ(form.Label1.Caption(), Caption(30));
+  clock.Advance(kFirstTick);
+  ASSERT_EQ(form.Label1.Caption(), Caption(kShortest + 25));
 
   clock.Advance(1000);
   form.Button1.Click();  // at 1010
   EXPECT_FALSE(form.Button1.Visible());
-  EXPECT_EQ(linkstore::WaitSpread, 1);
-  EXPECT_EQ(form.Timer1.Interval(), 10U);
-  clock.Advance(9);
+  EXPECT_EQ(linkstore::WaitSpread, visit::kFastWaitSpread);
+  EXPECT_EQ(form.Timer1.Interval(), static_cast<std::uint32_t>(kSpeedUpTick));
+  clock.Advance(kSpeedUpTick - 1);
   EXPECT_EQ(Navigations().size(), 1U);
   clock.Advance(1);
   EXPECT_EQ(Navigations(), Strings({links[0], links[1]}));
-  EXPECT_EQ(form.Label1.Caption(), Caption(5));
-  EXPECT_EQ(random.Calls().back(), "Random(1)");
+  EXPECT_EQ(form.Label1.Caption(), Caption(kFast));
+  EXPECT_EQ(random.Calls().back(), RandomCall(visit::kFastWaitSpread));
 
-  clock.Advance(5000);
+  clock.Advance(SecondsMs(kFast));
   EXPECT_EQ(Navigations().size(), 3U);
-  EXPECT_EQ(form.Label1.Caption(), Caption(5));
+  EXPECT_EQ(form.Label1.Caption(), Caption(kFast));
 }
 
 TEST_F(WalkTest, SpeedUpWithTheTimerOffStartsNothing) {
   WriteList(ListText("3", "0", NumberedLinks(4)));
   auto& form = Open();
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   form.Timer1.SetEnabled(false);
   form.Button1.Click();
   EXPECT_FALSE(form.Timer1.Enabled());
@@ -134,24 +137,25 @@ TEST_F(WalkTest, RefusedNavigationShowsTheErrorChangesNothingAndIsRetried) {
   const auto links = NumberedLinks(3);
   WriteList(ListText("2", "0", links));
   random.Script({2, 2});  // 7 s waits
+  const auto wait = SecondsMs(kShortest + 2);
   auto& form = Open();
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   const auto edit = form.Edit1.Text();
   const auto label = form.Label1.Caption();
   const auto calls = random.Calls();
 
   Browser().RefuseWith("Cannot open the address");
-  clock.Advance(7000);
+  clock.Advance(wait);
   EXPECT_EQ(Browser().Refusals(), 1);
   EXPECT_EQ(dialogs.Shown(), std::vector<Box>({{BoxKind::Error, "Project1", "Cannot open the address."}}));
   EXPECT_EQ(linkstore::NextIndex, 1);
   EXPECT_EQ(form.Edit1.Text(), edit);
   EXPECT_EQ(form.Label1.Caption(), label);
-  EXPECT_EQ(form.Timer1.Interval(), 7000U);
+  EXPECT_EQ(form.Timer1.Interval(), static_cast<std::uint32_t>(wait));
   EXPECT_EQ(random.Calls(), calls);
 
   Browser().Accept();
-  clock.Advance(6999);
+  clock.Advance(wait - 1);
   EXPECT_EQ(Navigations().size(), 1U);
   clock.Advance(1);
   EXPECT_EQ(Navigations(), Strings({links[0], links[1]}));
@@ -164,7 +168,7 @@ TEST_F(WalkTest, NegativeResumePositionStartsAtTheFirstLinkAndIsStoredAsRead) {
   auto& form = Open();
   EXPECT_EQ(linkstore::NextIndex, -3);
 
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_EQ(Navigations(), Strings({links[0]}));
   EXPECT_EQ(form.Edit1.Text(), links[0] + " (1/3)");
   EXPECT_EQ(linkstore::NextIndex, 1);
@@ -180,7 +184,7 @@ TEST_F(WalkTest, ClosingBeforeTheFirstTickKeepsANegativeResumePosition) {
 TEST_F(WalkTest, NegativeResumePositionWithNegativeRazemEndsWithoutNavigating) {
   WriteList(ListText("-1", "-3", NumberedLinks(2)));
   auto& form = Open();
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_TRUE(Navigations().empty());
   EXPECT_EQ(dialogs.Texts(BoxKind::Message), Strings({"Wszystkie adresy zaliczone"}));
   EXPECT_TRUE(form.Closed());
@@ -192,7 +196,7 @@ TEST_F(WalkTest, PositionPastTheLastSlotEndsTheRunWhateverLastIndexSays) {
   auto& form = Open();
   linkstore::LastIndex = 5000;
   linkstore::NextIndex = static_cast<std::int32_t>(linkstore::kLinkSlots);
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_TRUE(Navigations().empty());
   EXPECT_TRUE(form.Closed());
 }
@@ -205,7 +209,7 @@ TEST_F(WalkTest, LinksReachMemoEditAndBrowserAsUtf8) {
   const std::string polish = "https://pl.wikipedia.org/wiki/Łódź";
   WriteList(ListText("1", "0", {polish, "http://x.pl/"}));
   auto& form = Open();
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_EQ(form.Memo1.Lines[1], polish);
   EXPECT_EQ(Navigations(), Strings({polish}));
   EXPECT_EQ(form.Edit1.Text(), polish + " (1/2)");
@@ -220,7 +224,7 @@ TEST_F(WalkTest, AListInTheWindowsCodePageReachesThemAsUtf8Too) {
                       "d\x9F",
                       "http://bad/\x98"}));
   auto& form = Open();
-  clock.Advance(10);
+  clock.Advance(kFirstTick);
   EXPECT_EQ(form.Memo1.Lines[1], "https://pl.wikipedia.org/wiki/Łódź");
   EXPECT_EQ(form.Memo1.Lines[2], "http://bad/\xEF\xBF\xBD");
   EXPECT_EQ(Navigations(), Strings({"https://pl.wikipedia.org/wiki/Łódź"}));

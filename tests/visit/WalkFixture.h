@@ -10,12 +10,23 @@
 
 #include "linkstore/LinkStore.h"
 #include "support/HeadlessForm.h"
+#include "visit/WalkTiming.h"
 
 namespace visit_tests {
 
 using testing_support::Box;
 using testing_support::BoxKind;
 using testing_support::ManualClock;
+
+// The walk's pace as visit/WalkTiming.h sets it, in the test clock's milliseconds.
+constexpr std::int64_t kFirstTick = visit::kFirstTickMs;
+constexpr std::int64_t kSpeedUpTick = visit::kSpeedUpTickMs;
+constexpr int kShortest = visit::kShortestWaitSeconds;         // seconds, the draw 0
+constexpr int kSpread = visit::kNormalWaitSpread;              // draws 0 to kSpread - 1
+constexpr int kLongest = kShortest + kSpread - 1;              // seconds
+constexpr int kFast = kShortest + visit::kFastWaitSpread - 1;  // every wait once sped up
+constexpr std::int64_t SecondsMs(int seconds) { return std::int64_t{seconds} * 1000; }
+inline std::string RandomCall(int range) { return "Random(" + std::to_string(range) + ")"; }
 
 // "Link0", "Link1", ... as keys 0 to count - 1 of [linki].
 inline std::vector<std::string> NumberedLinks(int count) {

@@ -23,6 +23,7 @@
 #include "support/LinkListFile.h"
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedRandom.h"
+#include "visit/WalkTiming.h"
 #include "window/Unit1.h"
 
 namespace window_gtk_tests {
@@ -109,7 +110,8 @@ class OpenWindowTest : public ::testing::Test, protected testing_support::LinkLi
   platform::GlibClock clock;
   testing_support::RecordingDialogs dialogs;
   platform::TApplication application{clock, dialogs, "Project1"};
-  testing_support::ScriptedRandom random{{29}};  // a wait of 34 s: the walk stays on the first page
+  // The longest wait, 34 s: the walk stays on the first page.
+  testing_support::ScriptedRandom random{{visit::kNormalWaitSpread - 1}};
   platform::GtkToolkit toolkit{platform::NewBrowserPeer};
   std::unique_ptr<window::TForm1> form;
 };

@@ -14,12 +14,10 @@ import time
 
 import benchlib  # noqa: F401
 from benchlib import report
-from benchlib.pages import padded
+from benchlib.pages import LONG_LINK_CHARACTERS, LONG_LIST_LINKS, padded
 from benchlib.runs import Session
 
 TIMEOUT = 30
-LONG_LIST_LINKS = 1001
-LONG_LINK_CHARACTERS = 2047
 LONG_LIST = f"Project1, {LONG_LIST_LINKS} links of {LONG_LINK_CHARACTERS} characters"
 
 # The floor, then the floor with Project1's settings added one at a time.

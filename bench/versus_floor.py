@@ -21,18 +21,16 @@ import time
 import benchlib  # noqa: F401
 from benchlib import docs, report
 from benchlib.cgroup import CpuGroup, CpuTrace, group_kind
-from benchlib.pages import padded
+from benchlib.pace import FAST_WAIT
+from benchlib.pages import LONG_LINK_CHARACTERS, LONG_LIST_LINKS, padded
 from benchlib.runs import Session
 from benchlib.tree import tree_memory
 
 PROTECTIONS = ["--sandbox", "--document-viewer", "--software"]
 START_TIMEOUT = 30
 PSS_AFTER = 3.0
-LONG_LIST_LINKS = 1001
-LONG_LINK_CHARACTERS = 2047
 VISITS = 12  # timed visits: from visit 1 (right after the speed-up click) to visit 13
 WAIT_SETTLE = 1.5  # a wait is counted from this long after the page's request
-STEP = 5.0
 RUN_SPACING = 10000  # visit numbers of one run, so no two runs share an address
 
 
@@ -82,7 +80,7 @@ class Runs:
                 raise RuntimeError(f"{program} asked for no page within {START_TIMEOUT} s:\n{run.program.output()}")
             if program != "floor":
                 self.session.speed_up()
-            last = self.sites.wait_for_visit(base + VISITS + 1, VISITS * STEP + START_TIMEOUT)
+            last = self.sites.wait_for_visit(base + VISITS + 1, VISITS * FAST_WAIT + START_TIMEOUT)
             if last is None:
                 raise RuntimeError(f"{program} did not reach its last visit:\n{run.program.output()}")
         finally:

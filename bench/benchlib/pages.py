@@ -34,6 +34,9 @@ SCRIPT_KIB = 256
 MANY_FRAMES = 1000  # made by a script, each from the server
 STORM_FRAMES = 300  # each sent to a new address of the server every 20 ms
 STORM_EVERY_MS = 20
+# The longest list the program reads: the start-up benchmarks' long list.
+LONG_LIST_LINKS = 1001
+LONG_LINK_CHARACTERS = 2047
 
 
 def _png(width, height, seed):

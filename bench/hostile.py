@@ -1,7 +1,7 @@
 """The hostile walk: Project1 at the fast pace over pages that each hold their page process
 (alert and confirm loops, a script that never yields, a page allocating without end, pop-ups,
-a download, a page that never finishes, a script making 1000 frames each from the server, 300
-frames sent to new addresses every 20 ms), one after another. For every visit step, the time
+a download, a page that never finishes, a script making 1000 frames each from a server of their
+own, 300 frames sent to new addresses every 20 ms), one after another. For every visit step, the time
 from the step (a uprobe on it, CLOCK_MONOTONIC) to the server's first sight of that page's
 request; the goal is under 50 ms whatever the page before did. The page processes' memory is
 sampled every 20 ms: the largest any reached is the memory ceiling's figure.

@@ -101,28 +101,46 @@ def turned(programs, round_number):
     return programs[shift:] + programs[:shift]
 
 
+def paired_round(measures, into):
+    """Runs each (name, measure) of a round; keeps the round only when all of them gave a
+    figure, so that every ratio is of one round. True when the round was kept."""
+    figures = {}
+    for name, measure in measures:
+        try:
+            figures[name] = measure()
+        except Exception as error:  # a failed run costs its round, not the benchmark
+            print(f"{name}: round left out: {error}", flush=True)
+            return False
+    for name, value in figures.items():
+        into.setdefault(name, []).append(value)
+    return True
+
+
 def main():
     start_rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     walk_rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     if not docs.available():
         print(f"The documentation is missing under {docs.DOCS}: run bench/prepare.sh (it installs python3.11-doc)")
         return
-    starts, walks = {}, {}
+    starts, walks, left_out = {}, {}, 0
     loads = [report.load_triple()]
     with Session() as session, docs.DocSites() as sites:
         runs = Runs(session, sites)
-        start_programs = [("Project1", 2), ("long list", LONG_LIST_LINKS), ("floor", 1)]
+        start_programs = [("Project1", "Project1", 2), ("long list", "Project1", LONG_LIST_LINKS), ("floor", "floor", 1)]
         for round_number in range(start_rounds):
-            for name, links in turned(start_programs, round_number):
-                program = "floor" if name == "floor" else "Project1"
-                starts.setdefault(name, []).append(runs.start_round(program, links))
+            measures = [(name, lambda program=program, links=links: runs.start_round(program, links))
+                        for name, program, links in turned(start_programs, round_number)]
+            left_out += not paired_round(measures, starts)
         loads.append(report.load_triple())
         for round_number in range(walk_rounds):
-            for name in turned(["Project1", "floor"], round_number):
-                walks.setdefault(name, []).append(runs.walk_round(name))
-                print(name, "walk:", ", ".join(f"{value:.3f}" for value in walks[name][-1]), flush=True)
+            measures = [(name, lambda name=name: runs.walk_round(name)) for name in turned(["Project1", "floor"], round_number)]
+            left_out += not paired_round(measures, walks)
+            print(f"walk round {round_number + 1}:", {name: values[-1] for name, values in walks.items()}, flush=True)
         loads.append(report.load_triple())
-    write(start_rounds, walk_rounds, starts, walks, loads)
+    if not starts or not walks:
+        print("No complete round: no figures")
+        return
+    write(start_rounds, walk_rounds, starts, walks, loads, left_out)
 
 
 def ratio(values, floor, column):
@@ -155,7 +173,7 @@ def rows(starts, walks):
     ]
 
 
-def write(start_rounds, walk_rounds, starts, walks, loads):
+def write(start_rounds, walk_rounds, starts, walks, loads, left_out):
     per_round = [
         (name, i + 1, *(f"{value:.3f}" for value in values))
         for name, rounds in walks.items() for i, values in enumerate(rounds)
@@ -174,7 +192,7 @@ def write(start_rounds, walk_rounds, starts, walks, loads):
         "each program's whole tree, so page processes that ended still count. Figures are medians over the "
         "rounds; the ratio is the median of each round's ratio (the PSS row: of each round's difference). "
         f"Machine load (1/5/15 min): {loads[0]} at the start, {loads[1]} after the start rounds, {loads[2]} at "
-        f"the end, on {os.cpu_count()} cores.\n\n"
+        f"the end, on {os.cpu_count()} cores. Rounds left out because a run failed: {left_out}.\n\n"
         + report.table(["figure", "Project1", "floor, same protections", "ratio", "goal"], rows(starts, walks))
         + "\nWalk rounds (CPU s per visit, % of a core while waiting):\n\n"
         + report.table(["program", "round", "CPU per visit (s)", "waiting (% of a core)"], per_round)

@@ -8,6 +8,8 @@ Every page's resources are new addresses, so no cache can stand in for the netwo
 import random
 import socket
 import struct
+import subprocess
+import sys
 import threading
 import time
 import zlib
@@ -31,8 +33,8 @@ SLOWER_SECONDS = 8  # answered after the program has moved on
 IMAGES_PER_PAGE = 12
 DOM_ROWS = 5000
 SCRIPT_KIB = 256
-MANY_FRAMES = 1000  # made by a script, each from the server
-STORM_FRAMES = 300  # each sent to a new address of the server every 20 ms
+MANY_FRAMES = 1000  # made by a script, each from the frames' server
+STORM_FRAMES = 300  # each sent to a new address of the frames' server every 20 ms
 STORM_EVERY_MS = 20
 # The longest list the program reads: the start-up benchmarks' long list.
 LONG_LIST_LINKS = 1001
@@ -65,15 +67,43 @@ def _script(n):
     return text[: SCRIPT_KIB * 1024]
 
 
-def _frames_script(n, count):
+# The frames' server, in a process of its own, so that a page's storm of frame requests does
+# not hold up the server of the pages, whose request times are the figures.
+_FRAME_SERVER = """
+import http.server
+
+class Frame(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        body = b"<!doctype html><p>ramka</p>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, format, *args):
+        pass
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Frame)
+server.daemon_threads = True
+server.handle_error = lambda request, address: None
+print(server.server_address[1], flush=True)
+server.serve_forever()
+"""
+
+
+def _frames_script(n, count, frames_origin):
     return (
         f"const frames = []; for (let i = 0; i < {count}; i++) {{"
         " const frame = document.createElement('iframe');"
-        f" frame.src = '/r/{n}/frame/' + i; document.body.appendChild(frame); frames.push(frame); }}"
+        f" frame.src = '{frames_origin}/{n}/' + i; document.body.appendChild(frame); frames.push(frame); }}"
     )
 
 
-def _body(n, kind):
+def _body(n, kind, frames_origin):
     if kind == "plain":
         return _page(n, f"strona {n}", f"<h1>Strona {n}</h1><p>{'Tekst. ' * 200}</p>")
     if kind == "script":
@@ -87,11 +117,12 @@ def _body(n, kind):
     if kind in ("slow", "slower"):
         return _page(n, f"wolna {n}", f"<p>Wolna strona {n}</p>")
     if kind == "frames":
-        return _page(n, f"ramki {n}", f"<script>{_frames_script(n, MANY_FRAMES)}</script>")
+        return _page(n, f"ramki {n}", f"<script>{_frames_script(n, MANY_FRAMES, frames_origin)}</script>")
     if kind == "frame-storm":
         storm = (
-            f"{_frames_script(n, STORM_FRAMES)}; let round = 0; setInterval(() => {{ round++;"
-            f" frames.forEach((frame, i) => {{ frame.src = '/r/{n}/frame/' + i + '?' + round; }}); }}, {STORM_EVERY_MS});"
+            f"{_frames_script(n, STORM_FRAMES, frames_origin)}; let round = 0; setInterval(() => {{ round++;"
+            f" frames.forEach((frame, i) => {{ frame.src = '{frames_origin}/{n}/' + i + '?' + round; }}); }},"
+            f" {STORM_EVERY_MS});"
         )
         return _page(n, f"burza ramek {n}", f"<script>{storm}</script>")
     if kind == "confirm-loop":
@@ -131,15 +162,13 @@ class _BenchHandler(_Handler):
         elif kind == "download":
             self._send_download()
         else:
-            self._send("text/html; charset=utf-8", _body(n, kind).encode())
+            self._send("text/html; charset=utf-8", _body(n, kind, self.server.frames_origin).encode())
 
     def _resource(self, n, parts):
         if parts[0] == "app.js":
             self._send("text/javascript", _script(n).encode())
         elif parts[0] == "img":
             self._send("image/png", _png(256, 256, f"{n}/{parts[1]}"))
-        elif parts[0] == "frame":
-            self._send("text/html; charset=utf-8", f"<!doctype html><p>ramka {parts[1]}</p>".encode())
         else:
             self._send_status(404, b"")
 
@@ -177,6 +206,9 @@ class BenchServer(PageServer):
         # other program can take the port while it is held.
         self._closed_port = socket.socket()
         self._closed_port.bind(("127.0.0.1", 0))
+        self._frames = subprocess.Popen([sys.executable, "-c", _FRAME_SERVER], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE)
+        self.frames_origin = f"http://127.0.0.1:{int(self._frames.stdout.readline())}"
 
     def page_url(self, n, kind):
         if kind == "refused":
@@ -209,6 +241,9 @@ class BenchServer(PageServer):
     def __exit__(self, *exc):
         super().__exit__(*exc)
         self._closed_port.close()
+        self._frames.kill()
+        self._frames.wait()
+        self._frames.stdout.close()
 
 
 def padded(url, length):

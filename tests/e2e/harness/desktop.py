@@ -68,6 +68,9 @@ class Desktop:
         return name, window_class
 
     def click(self, x, y):
+        # `mousemove --sync` waits for the pointer to move, so it would wait for ever (here,
+        # until the timeout) when the pointer is there already: it is first put beside it.
+        self._xdotool("mousemove", str(x + 1), str(y))
         self._xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 
     def press_key(self, window, key):

@@ -167,10 +167,12 @@ void WebKitEngine::View::OnEstimatedProgress(WebKitWebView* web_view, GParamSpec
   }
 }
 
-void WebKitEngine::View::OnLoadChanged(WebKitWebView* /*web_view*/, WebKitLoadEvent event, Slot* slot) {
+void WebKitEngine::View::OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, Slot* slot) {
   View& view = *slot->engine;
   if (slot->empty_page_loads) {
-    if (event == WEBKIT_LOAD_FINISHED) {
+    // Not the end of the page's own load that the empty page cut short: a load sent while
+    // the empty page still loads may be lost.
+    if (event == WEBKIT_LOAD_FINISHED && webkit_web_view_is_loading(web_view) == FALSE) {
       view.EmptyPageLoaded(*slot);
     }
   } else if (!view.IsShown(*slot)) {

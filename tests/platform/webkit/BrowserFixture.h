@@ -31,9 +31,10 @@ using gtk_test_support::RunLoopUntil;
 // A visit after a troublesome page is timed against the same visit after a plain page, on
 // the same machine at the same moment, so that a busy machine slows both alike. Waiting for
 // a page process, to start one or for the old one to give up its page, takes several times
-// what a visit to a ready view does; below kNoise the comparison says nothing.
+// what a visit to a ready view does; below kNoise the comparison says nothing (a page that
+// floods the program with dialogs costs its main loop some milliseconds, more when busy).
 constexpr int kTimesAPlainVisit = 4;
-constexpr auto kNoise = 20ms;
+constexpr auto kNoise = 50ms;
 
 // The latest a visit may reach the server when the same visit after a plain page took
 // `after_plain`.

@@ -45,7 +45,6 @@ class MemoryHogTest : public BrowserFixture, public testing::WithParamInterface<
 TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
   server.Put("/hog", Page::Html(std::string("<script>") + GetParam().script + "</script>"));
   server.Put("/next", Page::Html("next"));
-  const auto after_plain = VisitsAfterPlainPages();
   testing::internal::CaptureStderr();
   Visit(server.Url("/hog"));
   ASSERT_TRUE(ServerSees("/hog"));
@@ -66,15 +65,17 @@ TEST_P(MemoryHogTest, IsStoppedBelowTheCeilingAndTheNextPageLoads) {
     peak = std::max(peak, held);
   }
 
+  // The next visit right after the stop is requested and loads; how soon after its step is
+  // bench/hostile.py's figure, as a single visit after a 1 GiB process is freed varies with
+  // the machine's load more than any bound a test could hold.
   progress.clear();
-  const auto delay = TimedVisit("/next", 1s);
+  (void)TimedVisit("/next");
   const bool loaded = PageLoads();
   const auto said = testing::internal::GetCapturedStderr();
 
   ASSERT_TRUE(stopped) << "largest page process: " << peak / platform::kMiB << " MiB";
   EXPECT_LT(peak, platform::PageMemoryCeiling(platform::MachineMemory()))
       << "largest page process: " << peak / platform::kMiB << " MiB";
-  EXPECT_LE(delay, OnTimeBeside(after_plain)) << "after a plain page " << after_plain.count() << " ms";
   EXPECT_TRUE(loaded) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/hog"), 1) << "a page stopped for its memory is not sent again";
   EXPECT_EQ(Occurrences(said, "used too much memory"), 1) << said;

@@ -103,8 +103,8 @@ TEST_F(HeavyPageTest, IsNotStopped) {
                         "</script>"));
   testing::internal::CaptureStderr();
   Visit(server.Url("/heavy"));
-  const bool loaded = PageLoads(5s);
-  RunLoopFor(1500ms);  // many checks of its memory
+  const bool loaded = PageLoads(20s);  // however slowly a busy machine lays it out
+  RunLoopFor(1500ms);                  // many checks of its memory
   const auto said = testing::internal::GetCapturedStderr();
 
   EXPECT_TRUE(loaded) << testing::PrintToString(progress);

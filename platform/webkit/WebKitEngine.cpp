@@ -127,7 +127,8 @@ struct WebKitEngine::View {
   // The load in progress, if any, will not end by itself.
   void EndLoad();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
-  // A load sent to a process that then ended is lost; it is sent once more. True when so.
+  // A load sent to a process that then ended, or cancelled by the network layer on its own,
+  // is lost; it is sent once more. True when so.
   bool SendAgainOnce();
 
   static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, Slot* slot);
@@ -190,6 +191,10 @@ gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEve
                                           GError* error, Slot* slot) {
   if (slot->empty_page_loads || !slot->engine->IsShown(*slot)) {
     return TRUE;  // no error page for the empty page or a page replaced by it; its end follows
+  }
+  if (IsWorthSendingAgain(error->domain, error->code) && slot->engine->SendAgainOnce()) {
+    slot->engine->load = Load::Sent;  // the end that follows is of the lost load
+    return TRUE;
   }
   slot->engine->Ended();
   return ShowLoadFailure(web_view, uri, error) ? TRUE : FALSE;  // our page in place of WebKit's

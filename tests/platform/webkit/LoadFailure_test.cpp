@@ -144,6 +144,39 @@ TEST_F(LoadFailureTest, ACertificateThatSignedItselfShowsOurPageAndNothingIsLoad
   EXPECT_THAT(PageText(), AllOf(HasSubstr(tls.Url("/strona")), HasSubstr("nie uznaje")));
 }
 
+// Under load WebKit's early connection to a server may reject the certificate and cancel
+// itself after the page's request took it over: the load fails as cancelled by the network
+// layer, with no word of the certificate. It is sent once more, and told only when that fails
+// the same way.
+TEST_F(LoadFailureTest, ALoadTheNetworkCancelsOnItsOwnIsSentOnceMoreBeforeOurPageSaysSo) {
+  server.Put("/wolna", Page::Endless("<title>Wolna</title><p>Wczytuje się" + std::string(4096, '.')));
+  Visit(server.Url("/wolna"));
+  ASSERT_TRUE(ServerSees("/wolna"));
+  ASSERT_TRUE(RunLoopUntil([&] { return Title() == "Wolna"; }, 3s));
+  progress.clear();
+  const auto cancelled_on_its_own = [&] {
+    g_autoptr(GError) error =
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled");
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(ShownWebView(), "load-failed", WEBKIT_LOAD_STARTED, server.Url("/wolna").c_str(),
+                          error, &handled);
+    EXPECT_TRUE(handled);
+  };
+
+  cancelled_on_its_own();
+
+  EXPECT_TRUE(ServerSees("/wolna", 2));
+  EXPECT_TRUE(RunLoopUntil([&] { return Title() == "Wolna"; }, 3s));
+  EXPECT_THAT(progress, Not(testing::Contains(-1))) << "the visit goes on";
+
+  cancelled_on_its_own();
+
+  ASSERT_TRUE(PageLoads());
+  EXPECT_EQ(Title(), "Strony nie udało się wczytać");
+  EXPECT_THAT(PageText(), HasSubstr("Operation was cancelled"));
+  EXPECT_EQ(server.CountOf("/wolna"), 2);
+}
+
 // The server answered: its own page for 404 or 500 stays, whatever it says.
 TEST_F(LoadFailureTest, AServersOwnErrorPageStays) {
   for (const int status : {404, 500}) {

@@ -35,6 +35,9 @@ constexpr std::chrono::milliseconds kProbeAtMost{1500};
 constexpr std::chrono::milliseconds kStandbyAtLatest{1000};
 // A visit that follows another at once waits for the other's request this long at most.
 constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
+// A visit whose request the network layer cancels on its own is sent again this often at
+// most: on a busy machine the same race may well come back on the next try.
+constexpr int kSendsAfterCancelAtMost = 3;
 constexpr const char* kBlankPage = "about:blank";
 // How often a trial sandbox run before a launch is looked at.
 constexpr std::chrono::milliseconds kCheckEvery{10};
@@ -128,8 +131,8 @@ struct WebKitEngine::View {
   void EndLoad();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
   // A load sent to a process that then ended, or cancelled by the network layer on its own,
-  // is lost; it is sent once more. True when so.
-  bool SendAgainOnce();
+  // is lost; it is sent again while it has been sent again fewer than `times`. True when so.
+  bool SendAgain(int times);
 
   static void OnEstimatedProgress(WebKitWebView* web_view, GParamSpec* property, Slot* slot);
   static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, Slot* slot);
@@ -151,7 +154,7 @@ struct WebKitEngine::View {
   std::deque<std::string> unsent;  // visits asked for and not yet sent, oldest first
   std::string address;             // of the latest visit sent
   Load load = Load::Ended;         // of the latest visit
-  bool sent_again = false;         // the latest visit's request has been sent a second time
+  int sent_again = 0;              // how often the latest visit's request has been sent again
   bool page_shown = false;         // the shown view's process has shown a page of a visit
   bool page_loaded = false;        // the latest visit's page has loaded whole
   sigc::connection standby_due;
@@ -192,7 +195,7 @@ gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEve
   if (slot->empty_page_loads || !slot->engine->IsShown(*slot)) {
     return TRUE;  // no error page for the empty page or a page replaced by it; its end follows
   }
-  if (IsWorthSendingAgain(error->domain, error->code) && slot->engine->SendAgainOnce()) {
+  if (IsWorthSendingAgain(error->domain, error->code) && slot->engine->SendAgain(kSendsAfterCancelAtMost)) {
     slot->engine->load = Load::Sent;  // the end that follows is of the lost load
     return TRUE;
   }
@@ -401,7 +404,7 @@ void WebKitEngine::View::HideNotice() {
 void WebKitEngine::View::Visit(const std::string& next_address) {
   HideNotice();
   unsent.push_back(next_address);
-  sent_again = false;
+  sent_again = 0;
   Slot& from = ShownSlot();
   // A page that has loaded whole is replaced in place rather than waiting for a process to
   // start; should its process not take the load, the visit moves on (Unanswered).
@@ -539,12 +542,12 @@ void WebKitEngine::View::EndLoad() {
   RequestOut();
 }
 
-bool WebKitEngine::View::SendAgainOnce() {
-  if (load == Load::Ended || sent_again) {
+bool WebKitEngine::View::SendAgain(int times) {
+  if (load == Load::Ended || sent_again >= times) {
     return false;
   }
-  sent_again = true;
-  // Not from inside WebKit's own notice of the ended process.
+  ++sent_again;
+  // Not from inside WebKit's own notice of the ended process or the failed load.
   send_again = Glib::signal_idle().connect([this] {
     unsent.push_front(address);
     request_out.disconnect();
@@ -576,7 +579,7 @@ void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) 
     return;  // the program's own doing
   }
   std::cerr << "Project1: the web page's process " << TerminationCause(reason) << "; ";
-  if (SendAgainOnce()) {
+  if (SendAgain(1)) {
     std::cerr << address << " is sent to a new one.\n";
   } else {
     std::cerr << "the next address goes to a new one.\n";

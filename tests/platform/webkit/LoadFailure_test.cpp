@@ -146,9 +146,10 @@ TEST_F(LoadFailureTest, ACertificateThatSignedItselfShowsOurPageAndNothingIsLoad
 
 // Under load WebKit's early connection to a server may reject the certificate and cancel
 // itself after the page's request took it over: the load fails as cancelled by the network
-// layer, with no word of the certificate. It is sent once more, and told only when that fails
-// the same way.
-TEST_F(LoadFailureTest, ALoadTheNetworkCancelsOnItsOwnIsSentOnceMoreBeforeOurPageSaysSo) {
+// layer, with no word of the certificate. It is sent again, three times at most, and told
+// only when the last try fails the same way.
+TEST_F(LoadFailureTest, ALoadTheNetworkCancelsOnItsOwnIsSentAgainBeforeOurPageSaysSo) {
+  constexpr int kTries = 4;
   server.Put("/wolna", Page::Endless("<title>Wolna</title><p>Wczytuje się" + std::string(4096, '.')));
   Visit(server.Url("/wolna"));
   ASSERT_TRUE(ServerSees("/wolna"));
@@ -163,18 +164,19 @@ TEST_F(LoadFailureTest, ALoadTheNetworkCancelsOnItsOwnIsSentOnceMoreBeforeOurPag
     EXPECT_TRUE(handled);
   };
 
-  cancelled_on_its_own();
+  for (int sent = 2; sent <= kTries; ++sent) {
+    cancelled_on_its_own();
 
-  EXPECT_TRUE(ServerSees("/wolna", 2));
-  EXPECT_TRUE(RunLoopUntil([&] { return Title() == "Wolna"; }, 3s));
-  EXPECT_THAT(progress, Not(testing::Contains(-1))) << "the visit goes on";
-
+    ASSERT_TRUE(ServerSees("/wolna", sent)) << sent;
+    EXPECT_TRUE(RunLoopUntil([&] { return Title() == "Wolna"; }, 3s)) << sent;
+    EXPECT_THAT(progress, Not(testing::Contains(-1))) << "the visit goes on, try " << sent;
+  }
   cancelled_on_its_own();
 
   ASSERT_TRUE(PageLoads());
   EXPECT_EQ(Title(), "Strony nie udało się wczytać");
   EXPECT_THAT(PageText(), HasSubstr("Operation was cancelled"));
-  EXPECT_EQ(server.CountOf("/wolna"), 2);
+  EXPECT_EQ(server.CountOf("/wolna"), kTries);
 }
 
 // The server answered: its own page for 404 or 500 stays, whatever it says.

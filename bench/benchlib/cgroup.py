@@ -74,9 +74,12 @@ class CpuGroup:
         return int(line.split()[1]) * self._unit
 
     def remove(self):
-        """Removes the group once its processes have ended (waits a little for them)."""
+        """Ends whatever of the program is left in the group (a sandboxed page process can
+        outlive its session's kill) and removes the group (waits a little for them)."""
         if self.folder is None:
             return
+        if (self.folder / "cgroup.kill").exists():
+            (self.folder / "cgroup.kill").write_text("1")
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
             try:

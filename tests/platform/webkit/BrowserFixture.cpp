@@ -85,19 +85,6 @@ void BrowserFixture::AwaitTheNextView() {
   RunLoopFor(1s);
 }
 
-std::chrono::milliseconds BrowserFixture::VisitsAfterPlainPages(int rounds) {
-  server.Put("/plain", Page::Html("plain"));
-  std::vector<std::chrono::milliseconds> times;
-  (void)TimedVisit("/plain", 10s);
-  EXPECT_TRUE(PageLoads(10s)) << testing::PrintToString(progress);
-  for (int round = 0; round < rounds; ++round) {
-    AwaitTheNextView();
-    times.push_back(TimedVisit("/plain"));
-  }
-  AwaitTheNextView();
-  return Median(times);
-}
-
 bool BrowserFixture::LoadEnds(std::chrono::milliseconds limit) {
   return RunLoopUntil([&] { return !progress.empty() && progress.back() == -1; }, limit);
 }

@@ -65,9 +65,6 @@ class BrowserFixture : public testing::Test {
   // Runs the loop until the view for the next visit has its process running, however slowly
   // a busy machine starts it, and then for a second, as at the walk's pace.
   void AwaitTheNextView();
-  // The median time of `rounds` visits, each a second after a plain page: what a visit
-  // after a troublesome page is compared with.
-  std::chrono::milliseconds VisitsAfterPlainPages(int rounds = 3);
   // The latest progress reported is -1: a load has ended.
   [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
   // The progress reported ends with 100 and then -1: a page has loaded whole.

@@ -85,8 +85,6 @@ class BrowserFixture : public testing::Test {
   std::vector<int> progress;
   std::vector<int> progress_max;
   Gtk::Window window;
-
- private:
 };
 
 }  // namespace webkit_tests

@@ -8,12 +8,12 @@
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
+
+#include "platform/webkit/OwnProcesses.h"
 
 namespace platform {
 
@@ -26,43 +26,9 @@ constexpr std::chrono::milliseconds kLatestCheck{250};
 // The kernel cuts command names to 15 characters.
 constexpr const char* kPageProcessName = "WebKitWebProces";
 
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-  std::vector<pid_t> children;
-  std::error_code error;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream file(task.path() / "children");
-    for (pid_t child = 0; file >> child;) {
-      children.push_back(child);
-    }
-  }
-  return children;
-}
-
-std::string CommandName(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(file, name);
-  return name;
-}
-
 }  // namespace
 
-std::vector<pid_t> OwnPageProcesses() {
-  std::vector<pid_t> found;
-  std::vector<pid_t> pending = ChildrenOf(getpid());
-  while (!pending.empty()) {
-    const pid_t pid = pending.back();
-    pending.pop_back();
-    if (CommandName(pid) == kPageProcessName) {
-      found.push_back(pid);
-    } else {
-      const auto children = ChildrenOf(pid);
-      pending.insert(pending.end(), children.begin(), children.end());
-    }
-  }
-  return found;
-}
+std::vector<pid_t> OwnPageProcesses() { return OwnProcessesNamed(kPageProcessName); }
 
 std::chrono::milliseconds NextCheckIn(std::uint64_t held, std::uint64_t stop_at) {
   const auto room = held < stop_at ? stop_at - held : 0;
@@ -154,10 +120,12 @@ std::chrono::milliseconds PageMemoryWatch::Check() {
     const auto held = process->Resident();
     if (held > stop_at_) {
       killed_ = true;  // before WebKit can tell of the ended process
+      ++kills_;
       if (process->Kill()) {
         std::cerr << StoppedForItsMemoryMessage(held) << std::flush;
       } else {
         killed_ = false;
+        --kills_;
       }
       processes_.erase(process);
       return kSoonestCheck;

@@ -68,6 +68,8 @@ class PageMemoryWatch {
   void FindProcesses();
   // Whether a process was killed since the last call: WebKit then tells of a crashed one.
   [[nodiscard]] bool TakeKilled();
+  // How many processes it has killed so far.
+  [[nodiscard]] std::uint64_t Kills() const { return kills_; }
 
  private:
   void Watch(const std::stop_token& stop);
@@ -79,6 +81,7 @@ class PageMemoryWatch {
   std::condition_variable_any wake_;
   std::vector<WatchedProcess> processes_;
   std::atomic<bool> killed_{false};
+  std::atomic<std::uint64_t> kills_{0};
   std::jthread thread_;  // last: it starts when all the above is ready and stops first
 };
 

@@ -44,9 +44,8 @@ class PageProcessTurns {
   [[nodiscard]] Turn Visit(bool shown_answers = false);
   // The view's process has shown the empty page, at its start or for a probe.
   void EmptyPageLoaded(int view);
-  // The shown page has answered (or has had time to): the view whose process is to start
-  // now, if one is idle. The first page so has its request out before a second process
-  // starts.
+  // A view not shown is to have its process running: the view whose process is to start
+  // now, if one is idle.
   [[nodiscard]] std::optional<int> StandbyDue();
   // The probed view's process did not answer in time: true when it is to be replaced.
   [[nodiscard]] bool ProbeTimedOut(int view);

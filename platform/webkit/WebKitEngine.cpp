@@ -12,6 +12,7 @@
 
 #include "platform/webkit/LoadFailure.h"
 #include "platform/webkit/LocalPages.h"
+#include "platform/webkit/NetworkProcessWatch.h"
 #include "platform/webkit/NoSandboxPage.h"
 #include "platform/webkit/PageDialogs.h"
 #include "platform/webkit/PageMemoryLimit.h"
@@ -30,15 +31,24 @@ constexpr int kLoadEnded = -1;
 constexpr std::chrono::milliseconds kStartAtMost{3000};
 // A process left by a visit that has not shown the empty page by then is held by its page.
 constexpr std::chrono::milliseconds kProbeAtMost{1500};
-// The view for a later visit starts its process once the visit's request is on its way,
-// or this long after the visit at the latest.
-constexpr std::chrono::milliseconds kStandbyAtLatest{1000};
+// A visit follows the one before 5 s later at the earliest, unless the user speeds the walk
+// up. The view for the later visits starts its process this long after the first visit, in
+// good time for the first step and not while the program starts; a second visit that comes
+// sooner starts it at once.
+constexpr std::chrono::milliseconds kStandbyAfterFirstVisit{3500};
 // A visit that follows another at once waits for the other's request this long at most.
 constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
 // A visit whose request the network layer cancels on its own is sent again this often at
 // most: on a busy machine the same race may well come back on the next try.
 constexpr int kSendsAfterCancelAtMost = 3;
 constexpr const char* kBlankPage = "about:blank";
+// The network process answers a question within milliseconds unless a page has buried it
+// in requests. At a visit step, a process this slow to answer is replaced before the visit
+// is sent to it; so is a process slower than the longer time when the visit's page has still
+// not come a while later (the page before may have buried it only at the step).
+constexpr std::chrono::milliseconds kNetworkAnswerAtAStep{100};
+constexpr std::chrono::milliseconds kNetworkAnswerAtMost{300};
+constexpr std::chrono::milliseconds kNetworkLookAgainAfter{1000};
 // How often a trial sandbox run before a launch is looked at.
 constexpr std::chrono::milliseconds kCheckEvery{10};
 
@@ -58,7 +68,7 @@ const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
 
 // The browser's two web views and what they are doing for the visits. The first view
 // starts its page process at creation, while the program is still starting; the second
-// starts its own once the first page has loaded. From then on they take turns as
+// starts its own in time for the first step. From then on they take turns as
 // PageProcessTurns says: a visit goes to the view waiting with its process idle, and the
 // view it leaves is probed with the empty page, keeping its process when that answers.
 struct WebKitEngine::View {
@@ -100,6 +110,9 @@ struct WebKitEngine::View {
   void Probe(Slot& slot);
   void ProbeTimedOut(Slot& slot);
   void BackgroundProcessEnded(Slot& slot, WebKitWebProcessTerminationReason reason);
+  // From the first step on, a view not shown keeps a process running, and an idle one
+  // starts its process again.
+  void WantStandby();
   void StartStandby();
   // WebKit ends the program when a page process fails to start, so before each launch a
   // trial sandbox runs beside the main loop: `launch` follows when it passed, `refused`
@@ -130,6 +143,9 @@ struct WebKitEngine::View {
   // The load in progress, if any, will not end by itself.
   void EndLoad();
   void ProcessEnded(WebKitWebProcessTerminationReason reason);
+  // The network process was stopped for not answering: the load it held fails, and is sent
+  // again.
+  void NetworkProcessStopped();
   // A load sent to a process that then ended, or cancelled by the network layer on its own,
   // is lost; it is sent again while it has been sent again fewer than `times`. True when so.
   bool SendAgain(int times);
@@ -140,23 +156,28 @@ struct WebKitEngine::View {
                                Slot* slot);
   static void OnWebProcessTerminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason reason,
                                      Slot* slot);
-  static void OnResourceLoadStarted(WebKitWebView* web_view, WebKitWebResource* resource,
-                                    WebKitURIRequest* request, Slot* slot);
 
   TWebBrowser_V1& control;
   WebKitContext context;
   ReadyWebViews views{context.Get()};
+  NetworkProcessWatch network_watch{context.Get(), [this] { NetworkProcessStopped(); }};
+  bool network_stopped = false;  // the next failure of the shown load is the stopped process's
+  sigc::connection network_look;
   PageProcessTurns turns;
   std::array<Slot, PageProcessTurns::kViews> slots;
   Gtk::Box box;
   PageMemoryWatch memory_watch;
   std::optional<int> last_progress;
-  std::deque<std::string> unsent;  // visits asked for and not yet sent, oldest first
-  std::string address;             // of the latest visit sent
-  Load load = Load::Ended;         // of the latest visit
-  int sent_again = 0;              // how often the latest visit's request has been sent again
-  bool page_shown = false;         // the shown view's process has shown a page of a visit
-  bool page_loaded = false;        // the latest visit's page has loaded whole
+  std::deque<std::string> unsent;   // visits asked for and not yet sent, oldest first
+  std::string address;              // of the latest visit sent
+  Load load = Load::Ended;          // of the latest visit
+  std::uint64_t kills_at_send = 0;  // by the memory watch, when the latest request was sent
+  int sent_again = 0;               // how often the latest visit's request has been sent again
+  bool page_shown = false;          // the shown view's process has shown a page of a visit
+  bool page_loaded = false;         // the latest visit's page has loaded whole
+  bool committed = false;           // the latest request's page has come
+  bool visited = false;
+  bool standby_wanted = false;  // the view for later visits is to have its process running
   sigc::connection standby_due;
   sigc::connection request_out;  // the latest request may still be on its way
   sigc::connection send_again;
@@ -195,7 +216,9 @@ gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEve
   if (slot->empty_page_loads || !slot->engine->IsShown(*slot)) {
     return TRUE;  // no error page for the empty page or a page replaced by it; its end follows
   }
-  if (IsWorthSendingAgain(error->domain, error->code) && slot->engine->SendAgain(kSendsAfterCancelAtMost)) {
+  const bool lost =
+      std::exchange(slot->engine->network_stopped, false) || IsWorthSendingAgain(error->domain, error->code);
+  if (lost && slot->engine->SendAgain(kSendsAfterCancelAtMost)) {
     slot->engine->load = Load::Sent;  // the end that follows is of the lost load
     return TRUE;
   }
@@ -210,16 +233,6 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
     slot->engine->ProcessEnded(reason);
   } else {
     slot->engine->BackgroundProcessEnded(*slot, reason);
-  }
-}
-
-// The visit's request is on its way: the view for a later visit starts its process now,
-// so that it is ready even for a speed-up clicked right after the first page.
-void WebKitEngine::View::OnResourceLoadStarted(WebKitWebView* web_view, WebKitWebResource* resource,
-                                               WebKitURIRequest* /*request*/, Slot* slot) {
-  if (slot->engine->IsShown(*slot) && !slot->empty_page_loads &&
-      resource == webkit_web_view_get_main_resource(web_view)) {
-    slot->engine->StartStandby();
   }
 }
 
@@ -244,6 +257,7 @@ WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> san
 
 WebKitEngine::View::~View() {
   standby_due.disconnect();
+  network_look.disconnect();
   request_out.disconnect();
   send_again.disconnect();
   unanswered.disconnect();
@@ -261,7 +275,6 @@ void WebKitEngine::View::Listen(Slot& slot) {
   g_signal_connect(slot.web_view, "load-changed", G_CALLBACK(OnLoadChanged), &slot);
   g_signal_connect(slot.web_view, "load-failed", G_CALLBACK(OnLoadFailed), &slot);
   g_signal_connect(slot.web_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), &slot);
-  g_signal_connect(slot.web_view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), &slot);
   slot.dialogs = std::make_unique<PageDialogs>(slot.web_view);
 }
 
@@ -340,8 +353,16 @@ void WebKitEngine::View::StartAgain(std::optional<int> view) {
   });
 }
 
-void WebKitEngine::View::StartStandby() {
+void WebKitEngine::View::WantStandby() {
   standby_due.disconnect();
+  standby_wanted = true;
+  StartStandby();
+}
+
+void WebKitEngine::View::StartStandby() {
+  if (!standby_wanted) {
+    return;
+  }
   if (const auto idle = turns.StandbyDue()) {
     CheckedStart(slots.at(*idle));
   }
@@ -405,6 +426,10 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
   HideNotice();
   unsent.push_back(next_address);
   sent_again = 0;
+  network_stopped = false;
+  if (network_watch.StopIfSlowerThan(kNetworkAnswerAtAStep)) {
+    network_stopped = true;  // the visit may reach the old process's closed line
+  }
   Slot& from = ShownSlot();
   // A page that has loaded whole is replaced in place rather than waiting for a process to
   // start; should its process not take the load, the visit moves on (Unanswered).
@@ -412,16 +437,28 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
   if (turn.view != from.index) {
     Switch(from, turn);
   }
-  if (!standby_due.connected()) {
-    // The view for a later visit starts once this page has loaded, or has had time to.
+  SendNext();
+  network_look.disconnect();
+  network_look = Glib::signal_timeout().connect(
+      [this] {
+        if (!committed) {
+          (void)network_watch.StopIfSlowerThan(kNetworkAnswerAtMost);
+        }
+        return false;
+      },
+      kNetworkLookAgainAfter.count());
+  if (visited) {
+    WantStandby();
+  } else {
+    visited = true;
+    network_watch.Start();
     standby_due = Glib::signal_timeout().connect(
         [this] {
-          StartStandby();
+          WantStandby();
           return false;
         },
-        kStandbyAtLatest.count());
+        kStandbyAfterFirstVisit.count());
   }
-  SendNext();
 }
 
 void WebKitEngine::View::Switch(Slot& from, const PageProcessTurns::Turn& turn) {
@@ -475,8 +512,10 @@ void WebKitEngine::View::RequestOut() {
 }
 
 void WebKitEngine::View::Send() {
+  kills_at_send = memory_watch.Kills();
   load = Load::Sent;
   page_loaded = false;
+  committed = false;
   unanswered = Glib::signal_timeout().connect(
       [this] {
         Unanswered();
@@ -516,6 +555,7 @@ void WebKitEngine::View::Unanswered() {
 
 void WebKitEngine::View::Committed() {
   page_shown = true;
+  committed = true;
   ShownSlot().running = true;
   // The page's script runs from now on, in the process that took the load.
   memory_watch.FindProcesses();
@@ -565,9 +605,12 @@ void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) 
   page_shown = false;
   page_loaded = false;
   // Killed by the program's watch (which said so), or stopped by WebKit, for its memory:
-  // the page itself took it, so it is not sent again.
+  // the page itself took it, so it is not sent again. A visit sent after the kill, before
+  // WebKit told of it, went to the ended process: it is sent again.
   if (memory_watch.TakeKilled()) {
-    EndLoad();
+    if (memory_watch.Kills() != kills_at_send || !SendAgain(1)) {
+      EndLoad();
+    }
     return;
   }
   if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
@@ -590,6 +633,13 @@ void WebKitEngine::View::ProcessEnded(WebKitWebProcessTerminationReason reason) 
               << SandboxFailureMessage(context.SandboxProblem().value_or("its page process ended at start"));
   }
   std::cerr << std::flush;
+}
+
+void WebKitEngine::View::NetworkProcessStopped() {
+  std::cerr << "Project1: the browser's network process was slow to answer, as when a page buries it in "
+               "requests, and was stopped; WebKit starts a new one.\n"
+            << std::flush;
+  network_stopped = load != Load::Ended;
 }
 
 WebKitEngine::WebKitEngine(TWebBrowser_V1& control)

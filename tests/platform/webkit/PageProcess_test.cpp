@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -70,7 +71,7 @@ TEST_F(PageProcessTest, PagesRunInsideTheBubblewrapSandbox) {
 
 // The page process starts with the engine, so the first visit does not wait for it; the
 // blank load that starts it reaches neither the server nor the control. The second view's
-// process starts only once the first request is on its way.
+// process is not started beside the first page: the walk's start costs one page process.
 TEST_F(PageProcessTest, ThePageProcessStartsWithTheEngineBeforeAnyVisit) {
   ASSERT_TRUE(RunLoopUntil([] { return !DescendantsNamed("WebKitWebProces").empty(); }, 5s));
   RunLoopFor(500ms);  // its start ends
@@ -84,6 +85,31 @@ TEST_F(PageProcessTest, ThePageProcessStartsWithTheEngineBeforeAnyVisit) {
   ASSERT_TRUE(PageLoads());
   EXPECT_EQ(server.CountOf("/page"), 1);
   EXPECT_GE(progress.front(), 0) << testing::PrintToString(progress);
+  RunLoopFor(1s);
+  EXPECT_EQ(DescendantsNamed("WebKitWebProces").size(), 1U)
+      << "the second view started beside the first page";
+
+  // It starts in time for the first step, which comes 5 s after the first visit at the earliest.
+  EXPECT_TRUE(RunLoopUntil([] { return DescendantsNamed("WebKitWebProces").size() == 2; }, 20s));
+}
+
+// A second visit that comes sooner (the speed-up clicked at once) starts the other view's
+// process then, not when the first step would have come.
+TEST_F(PageProcessTest, ASecondVisitSoonAfterTheFirstStartsTheOtherViewAtOnce) {
+  server.Put("/first", Page::Html("first"));
+  server.Put("/second", Page::Html("second"));
+  const auto first_visit = std::chrono::steady_clock::now();
+  Visit(server.Url("/first"));
+  ASSERT_TRUE(PageLoads());
+  ASSERT_EQ(DescendantsNamed("WebKitWebProces").size(), 1U);
+
+  progress.clear();
+  Visit(server.Url("/second"));
+  EXPECT_TRUE(PageLoads());
+  const auto before_its_time = first_visit + 3s - std::chrono::steady_clock::now();
+  EXPECT_TRUE(RunLoopUntil([] { return DescendantsNamed("WebKitWebProces").size() == 2; },
+                           std::chrono::duration_cast<std::chrono::milliseconds>(before_its_time)))
+      << "the second view waited for the first step's time";
 }
 
 TEST_F(PageProcessTest, AVisitAskedForWhileThePageProcessStartsOutlivesThatProcess) {

@@ -1,0 +1,95 @@
+#include "platform/webkit/NetworkProcessWatch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/webkit/OwnProcesses.h"
+#include "platform/webkit/PageMemoryWatch.h"
+
+namespace platform {
+
+namespace {
+
+// The kernel cuts command names to 15 characters.
+constexpr const char* kNetworkProcessName = "WebKitNetworkPr";
+// Often enough that a held process is known before the next visit is due, seldom enough to
+// cost nothing while a page waits.
+constexpr std::chrono::milliseconds kAskEvery{250};
+
+}  // namespace
+
+NetworkProcessWatch::NetworkProcessWatch(WebKitWebContext* context, std::function<void()> stopped)
+    : cookies_(webkit_web_context_get_cookie_manager(context)), stopped_(std::move(stopped)) {}
+
+NetworkProcessWatch::~NetworkProcessWatch() {
+  if (ticks_ != 0) {
+    g_source_remove(ticks_);
+  }
+  Forget();
+}
+
+void NetworkProcessWatch::Start() {
+  if (ticks_ != 0) {
+    return;
+  }
+  ticks_ = g_timeout_add(
+      static_cast<guint>(kAskEvery.count()),
+      [](gpointer data) -> gboolean {
+        static_cast<NetworkProcessWatch*>(data)->Ask();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+}
+
+bool NetworkProcessWatch::StopIfSlowerThan(std::chrono::milliseconds at_most) {
+  const auto waiting = asking_ ? std::chrono::steady_clock::now() - asked_at_ : last_answer_took_;
+  if (std::max(waiting, last_answer_took_) < at_most) {
+    return false;
+  }
+  StopHeldProcess();
+  return true;
+}
+
+void NetworkProcessWatch::Ask() {
+  if (asking_) {
+    return;
+  }
+  asking_.reset(g_cancellable_new());
+  asked_at_ = std::chrono::steady_clock::now();
+  // Any question does: the cookie policy is a field the network process answers at once.
+  webkit_cookie_manager_get_accept_policy(cookies_, asking_.get(), Answered, this);
+}
+
+void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  (void)webkit_cookie_manager_get_accept_policy_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+  const bool forgotten =
+      error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) != FALSE;
+  g_clear_error(&error);
+  if (!forgotten) {  // a forgotten question's watch may be gone
+    auto* watch = static_cast<NetworkProcessWatch*>(data);
+    watch->last_answer_took_ = std::chrono::steady_clock::now() - watch->asked_at_;
+    watch->Forget();
+  }
+}
+
+void NetworkProcessWatch::StopHeldProcess() {
+  Forget();
+  last_answer_took_ = {};
+  bool stopped = false;
+  for (const pid_t pid : OwnProcessesNamed(kNetworkProcessName)) {
+    stopped = WatchedProcess(pid).Kill() || stopped;
+  }
+  if (stopped) {
+    stopped_();
+  }
+}
+
+void NetworkProcessWatch::Forget() {
+  if (asking_) {
+    g_cancellable_cancel(asking_.get());
+    asking_.reset();
+  }
+}
+
+}  // namespace platform

@@ -128,8 +128,20 @@ struct WebKitEngine::View {
   void StartAgain(std::optional<int> view);
 
   void Visit(const std::string& next_address);
+  // At a step, a network process slow to answer is replaced before the visit is sent.
+  void ReplaceANetworkProcessThatIsHeld();
+  // A page that buries the network process only at the step has it replaced a little later,
+  // when the visit's page has not come by then.
+  void LookAtTheNetworkProcessAgainLater();
+  // The walk has begun: the network process is watched, and the view for the later visits
+  // is to start its process in time for the first step.
+  void FirstVisited();
   // Shows the view of `turn` in place of `from`.
   void Switch(Slot& from, const PageProcessTurns::Turn& turn);
+  // Probes the view `turn` left, after the visit's request has gone to WebKit: the empty
+  // page tears down the page the view left, a thousand frames perhaps, and the network
+  // process is told of each, which must not come before the request.
+  void ProbeLeft(const PageProcessTurns::Turn& turn);
   // Sends the oldest visit not yet sent, unless the one before is still on its way.
   void SendNext();
   void RequestOut();
@@ -426,10 +438,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
   HideNotice();
   unsent.push_back(next_address);
   sent_again = 0;
-  network_stopped = false;
-  if (network_watch.StopIfSlowerThan(kNetworkAnswerAtAStep)) {
-    network_stopped = true;  // the visit may reach the old process's closed line
-  }
+  ReplaceANetworkProcessThatIsHeld();
   Slot& from = ShownSlot();
   // A page that has loaded whole is replaced in place rather than waiting for a process to
   // start; should its process not take the load, the visit moves on (Unanswered).
@@ -438,6 +447,21 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
     Switch(from, turn);
   }
   SendNext();
+  ProbeLeft(turn);
+  LookAtTheNetworkProcessAgainLater();
+  if (visited) {
+    WantStandby();
+  } else {
+    FirstVisited();
+  }
+}
+
+void WebKitEngine::View::ReplaceANetworkProcessThatIsHeld() {
+  // The visit may yet reach the old process's closed line: that failure is sent again.
+  network_stopped = network_watch.StopIfSlowerThan(kNetworkAnswerAtAStep);
+}
+
+void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
   network_look.disconnect();
   network_look = Glib::signal_timeout().connect(
       [this] {
@@ -447,18 +471,17 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
         return false;
       },
       kNetworkLookAgainAfter.count());
-  if (visited) {
-    WantStandby();
-  } else {
-    visited = true;
-    network_watch.Start();
-    standby_due = Glib::signal_timeout().connect(
-        [this] {
-          WantStandby();
-          return false;
-        },
-        kStandbyAfterFirstVisit.count());
-  }
+}
+
+void WebKitEngine::View::FirstVisited() {
+  visited = true;
+  network_watch.Start();
+  standby_due = Glib::signal_timeout().connect(
+      [this] {
+        WantStandby();
+        return false;
+      },
+      kStandbyAfterFirstVisit.count());
 }
 
 void WebKitEngine::View::Switch(Slot& from, const PageProcessTurns::Turn& turn) {
@@ -478,6 +501,9 @@ void WebKitEngine::View::Switch(Slot& from, const PageProcessTurns::Turn& turn) 
   page_shown = false;
   (void)memory_watch.TakeKilled();  // of a process no longer shown
   load = Load::Ended;
+}
+
+void WebKitEngine::View::ProbeLeft(const PageProcessTurns::Turn& turn) {
   if (turn.probe) {
     Probe(slots.at(*turn.probe));
   }
@@ -550,6 +576,7 @@ void WebKitEngine::View::Unanswered() {
     unsent.push_front(address);
     Switch(from, turn);
     SendNext();
+    ProbeLeft(turn);
   }
 }
 

@@ -4,7 +4,7 @@ documentation served from three loopback hosts, so each step is a visit to anoth
 
 Start rounds: each round starts, in turn, Project1 with two links, Project1 with 1001 links
 of 2047 characters and the floor, each with a fresh home: from the start to the first page's
-request, and the tree's PSS 3 s after the start.
+request, and the tree's PSS 3 s and 6 s after the start.
 Walk rounds: each round walks Project1 (sped up with its button) and the floor (every 5 s)
 over 13 long pages, 12 cross-site visits, each inside a control group of its own: CPU per
 visit (the group's total from the request of the first timed visit to that of the last, over
@@ -29,6 +29,7 @@ from benchlib.tree import tree_memory
 PROTECTIONS = ["--sandbox", "--document-viewer", "--software"]
 START_TIMEOUT = 30
 PSS_AFTER = 3.0
+PSS_LATER = 6.0  # once Project1's view for the later visits has its process, and the floor its second page
 VISITS = 12  # timed visits: from visit 1 (right after the speed-up click) to visit 13
 WAIT_SETTLE = 1.5  # a wait is counted from this long after the page's request
 RUN_SPACING = 10000  # visit numbers of one run, so no two runs share an address
@@ -52,7 +53,7 @@ class Runs:
         return self.session.start_project1(urls, group=group)
 
     def start_round(self, program, links):
-        """(ms to the first request, PSS in MiB 3 s after the start) of one run."""
+        """(ms to the first request, PSS in MiB 3 s and 6 s after the start) of one run."""
         base = self.base()
         urls = [self.sites.visit_url(base + k) for k in range(links)]
         if links > 2:
@@ -63,7 +64,9 @@ class Runs:
             if requested is None:
                 raise RuntimeError(f"{program} asked for no page within {START_TIMEOUT} s:\n{run.program.output()}")
             time.sleep(max(0.0, run.started_at + PSS_AFTER - time.monotonic()))
-            return (requested - run.started_at) * 1000, tree_memory(run.pid).pss_mib
+            early = tree_memory(run.pid).pss_mib
+            time.sleep(max(0.0, run.started_at + PSS_LATER - time.monotonic()))
+            return (requested - run.started_at) * 1000, early, tree_memory(run.pid).pss_mib
         finally:
             run.stop()
 
@@ -154,6 +157,7 @@ def column_median(values, column):
 def rows(starts, walks):
     floor_start, floor_walk = starts["floor"], walks["floor"]
     pss_difference = statistics.median(p[1] - f[1] for p, f in zip(starts["Project1"], floor_start))
+    later_difference = statistics.median(p[2] - f[2] for p, f in zip(starts["Project1"], floor_start))
     return [
         ("CPU per visit, 12 cross-site visits at the fast pace",
          f"{column_median(walks['Project1'], 0):.3f} s", f"{column_median(floor_walk, 0):.3f} s",
@@ -167,6 +171,10 @@ def rows(starts, walks):
         ("tree PSS 3 s after the start",
          f"{column_median(starts['Project1'], 1):.0f} MiB", f"{column_median(floor_start, 1):.0f} MiB",
          f"{pss_difference:+.0f} MiB", "at most floor + 10 MB"),
+        ("tree PSS 6 s after the start (Project1: with the second view's process, started 3.5 s after the first "
+         "visit; the floor: on its second page)",
+         f"{column_median(starts['Project1'], 2):.0f} MiB", f"{column_median(floor_start, 2):.0f} MiB",
+         f"{later_difference:+.0f} MiB", "–"),
         ("CPU while a long page waits (from 1.5 s after its request to the next visit)",
          f"{column_median(walks['Project1'], 1):.2f} %", f"{column_median(floor_walk, 1):.2f} %",
          f"× {ratio(walks['Project1'], floor_walk, 1):.2f}", "at most × 0.50"),
@@ -178,7 +186,7 @@ def write(start_rounds, walk_rounds, starts, walks, loads, left_out):
         (name, i + 1, *(f"{value:.3f}" for value in values))
         for name, rounds in walks.items() for i, values in enumerate(rounds)
     ]
-    report.write_data("versus-floor-starts.dat", "program round first_request_ms pss_mib",
+    report.write_data("versus-floor-starts.dat", "program round first_request_ms pss_mib pss_6s_mib",
                       [(name.replace(" ", "_"), i + 1, *v) for name, rounds in starts.items() for i, v in enumerate(rounds)])
     text = (
         f"## Against the floor with Project1's protections\n\nCommand: `python3 bench/versus_floor.py {start_rounds} "
@@ -190,7 +198,7 @@ def write(start_rounds, walk_rounds, starts, walks, loads, left_out):
         f"each) and {walk_rounds} walk rounds (Project1 sped up with its button, the floor every 5 s, over "
         f"{VISITS + 2} long pages), the order turning round by round. CPU is the total of {group_kind()} holding "
         "each program's whole tree, so page processes that ended still count. Figures are medians over the "
-        "rounds; the ratio is the median of each round's ratio (the PSS row: of each round's difference). "
+        "rounds; the ratio is the median of each round's ratio (the PSS rows: of each round's difference). "
         f"Machine load (1/5/15 min): {loads[0]} at the start, {loads[1]} after the start rounds, {loads[2]} at "
         f"the end, on {os.cpu_count()} cores. Rounds left out because a run failed: {left_out}.\n\n"
         + report.table(["figure", "Project1", "floor, same protections", "ratio", "goal"], rows(starts, walks))

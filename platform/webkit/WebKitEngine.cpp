@@ -438,6 +438,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
   HideNotice();
   unsent.push_back(next_address);
   sent_again = 0;
+  committed = false;
   ReplaceANetworkProcessThatIsHeld();
   Slot& from = ShownSlot();
   // A page that has loaded whole is replaced in place rather than waiting for a process to

@@ -8,7 +8,7 @@ import unittest
 
 from harness.case import ProgramTestCase
 from harness.program import user_without_rights
-from test_wayland import SOCKET, HeadlessWeston
+from harness.wayland import SOCKET, HeadlessWeston
 
 LAST_INDEX = 4
 FIRST_INDEX = 1

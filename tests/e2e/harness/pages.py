@@ -33,6 +33,10 @@ HOSTILE_PAGES = {
         "</script></body></html>"
     ),
 }
+# A page of one colour and nothing else, for the tests that look for it on the screen.
+COLOURED_PATH = "/kolor"
+PAGE_COLOUR = "#336699"
+COLOURED_PAGE = f"<!doctype html><html><body style='margin:0;background:{PAGE_COLOUR}'></body></html>"
 DOWNLOAD_PATH = "/download"
 DOWNLOAD_NAME = "e2e-download.bin"
 ENDLESS_PATH = "/endless"
@@ -54,7 +58,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         elif self.path == ENDLESS_PATH:
             self._send_endless()
         else:
-            html = HOSTILE_PAGES.get(self.path, PLAIN_PAGE.format(path=self.path))
+            pages = {**HOSTILE_PAGES, COLOURED_PATH: COLOURED_PAGE}
+            html = pages.get(self.path, PLAIN_PAGE.format(path=self.path))
             self._send("text/html; charset=utf-8", html.encode())
 
     def _send(self, content_type, body, extra_headers=()):

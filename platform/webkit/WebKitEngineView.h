@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/webkit/KeySecondPasses.h"
 #include "platform/webkit/NetworkProcessWatch.h"
 #include "platform/webkit/NoSandboxPage.h"
 #include "platform/webkit/PageDialogs.h"
@@ -142,6 +143,7 @@ struct WebKitEngine::View {
   TWebBrowser_V1& control;
   WebKitContext context;
   ReadyWebViews views{context.Get()};
+  KeySecondPasses key_passes{{views.Get(0), views.Get(1)}};
   NetworkProcessWatch network_watch{context.Get(), [this] { NetworkProcessStopped(); }};
   bool network_stopped = false;  // the next failure of the shown load is the stopped process's
   sigc::connection network_look;

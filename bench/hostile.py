@@ -159,6 +159,7 @@ def main():
     never = [f"page {n} after {kinds[n - 1]}" for n in range(1, min(len(steps), len(kinds))) if n not in asked_for]
     hogs = kinds.count("memory-hog")
     stopped = output.count("used too much memory")
+    network_stopped = output.count("network process was slow to answer")
     largest_mib = max(largest.values(), default=0.0)
     after_20 = [memory for n, memory in tree if n >= 20]
     anon = f"{after_20[0].anon_mib:.0f} → {after_20[-1].anon_mib:.0f} MiB" if len(after_20) >= 2 else "not measured"
@@ -177,6 +178,8 @@ def main():
             ("the server's answer to a probe of ours every 0.5 s, longest; probes unanswered",
              f"{server_probe.longest_ms:.0f} ms; {server_probe.failures}"),
             ("memory hogs stopped (lines on standard error)", f"{stopped} of {hogs}"),
+            ("network processes stopped for being slow to answer (lines on standard error)",
+             f"{network_stopped}, with {kinds.count('frame-storm')} frame-storm pages"),
             ("largest page process seen (RSS)", f"{largest_mib:.0f} MiB, ceiling {ceiling_mib()} MiB"),
             ("anonymous memory of the tree, page 20 → end", anon),
             ("end box shown, exit code", f"{box_shown}, {exit_code}"),

@@ -32,6 +32,7 @@ void NetworkProcessWatch::Start() {
   if (ticks_ != 0) {
     return;
   }
+  Ask();
   ticks_ = g_timeout_add(
       static_cast<guint>(kAskEvery.count()),
       [](gpointer data) -> gboolean {
@@ -42,6 +43,9 @@ void NetworkProcessWatch::Start() {
 }
 
 bool NetworkProcessWatch::StopIfSlowerThan(std::chrono::milliseconds at_most) {
+  if (!answered_) {
+    return false;
+  }
   const auto waiting = asking_ ? std::chrono::steady_clock::now() - asked_at_ : last_answer_took_;
   if (std::max(waiting, last_answer_took_) < at_most) {
     return false;
@@ -69,6 +73,7 @@ void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpoint
   if (!forgotten) {  // a forgotten question's watch may be gone
     auto* watch = static_cast<NetworkProcessWatch*>(data);
     watch->last_answer_took_ = std::chrono::steady_clock::now() - watch->asked_at_;
+    watch->answered_ = true;
     watch->Forget();
   }
 }
@@ -76,6 +81,7 @@ void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpoint
 void NetworkProcessWatch::StopHeldProcess() {
   Forget();
   last_answer_took_ = {};
+  answered_ = false;  // the next one WebKit starts must start first
   bool stopped = false;
   for (const pid_t pid : OwnProcessesNamed(kNetworkProcessName)) {
     stopped = WatchedProcess(pid).Kill() || stopped;

@@ -25,10 +25,12 @@ class NetworkProcessWatch {
   NetworkProcessWatch(NetworkProcessWatch&&) = delete;
   NetworkProcessWatch& operator=(NetworkProcessWatch&&) = delete;
 
-  // From now on a question goes to the network process every little while.
+  // From now on a question goes to the network process every little while, the first at once.
   void Start();
   // Stops the network process when the question it was asked last has waited `at_most` or
-  // longer for its answer, or is still waiting that long; true when it did.
+  // longer for its answer, or is still waiting that long; true when it did. A process that
+  // has not answered once may still be starting, slowly on a busy machine: WebKit ends the
+  // program when one is killed before its start is through, so it is left alone.
   bool StopIfSlowerThan(std::chrono::milliseconds at_most);
 
  private:
@@ -42,6 +44,7 @@ class NetworkProcessWatch {
   GObjectPtr<GCancellable> asking_;  // the question not yet answered
   std::chrono::steady_clock::time_point asked_at_;
   std::chrono::steady_clock::duration last_answer_took_{};
+  bool answered_ = false;  // since the process was stopped last: it has started
   guint ticks_ = 0;
 };
 

@@ -173,13 +173,15 @@ TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
     AwaitNewPageProcess(page_processes, GetParam());
   }
   progress.clear();
-  // Requested and loaded whenever it comes; how soon after every process was killed is left
-  // to bench/hostile.py, as one visit beside the new processes' start varies with the load.
-  (void)TimedVisit("/next");
-  const bool ended = PageLoads();
+  // Requested once and loaded whenever it comes: on a busy machine the new processes' start
+  // alone may take seconds. How soon after every process was killed is left to
+  // bench/hostile.py, as one visit beside the new processes' start varies with the load.
+  (void)TimedVisit("/next", 10s);
+  const bool ended = PageLoads(10s);
   const auto said = testing::internal::GetCapturedStderr();
 
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(ended) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/next"), 1) << said;
   // Every page process was killed, the waiting one's too; given the time, the crash has
   // been noticed.
   if (GetParam() > 0ms) {

@@ -1,6 +1,7 @@
 #include "platform/webkit/NetworkProcessWatch.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/webkit/OwnProcesses.h"
@@ -19,7 +20,9 @@ constexpr std::chrono::milliseconds kAskEvery{250};
 }  // namespace
 
 NetworkProcessWatch::NetworkProcessWatch(WebKitWebContext* context, std::function<void()> stopped)
-    : cookies_(webkit_web_context_get_cookie_manager(context)), stopped_(std::move(stopped)) {}
+    : context_(context),
+      cookies_(webkit_web_context_get_cookie_manager(context)),
+      stopped_(std::move(stopped)) {}
 
 NetworkProcessWatch::~NetworkProcessWatch() {
   if (ticks_ != 0) {
@@ -61,17 +64,28 @@ void NetworkProcessWatch::Ask() {
   asking_.reset(g_cancellable_new());
   asked_at_ = std::chrono::steady_clock::now();
   // Any question does: the cookie policy is a field the network process answers at once.
-  webkit_cookie_manager_get_accept_policy(cookies_, asking_.get(), Answered, this);
+  auto question = std::make_unique<Question>(
+      Question{this, GObjectPtr<WebKitWebContext>(WEBKIT_WEB_CONTEXT(g_object_ref(context_)))});
+  webkit_cookie_manager_get_accept_policy(cookies_, asking_.get(), Answered, question.release());
 }
 
 void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<Question> question(static_cast<Question*>(data));
+  // WebKit lets go of the question's cookie manager once this call returns; the context
+  // goes only after that.
+  g_idle_add(
+      [](gpointer context) -> gboolean {
+        g_object_unref(context);
+        return G_SOURCE_REMOVE;
+      },
+      question->context.release());
   GError* error = nullptr;
   (void)webkit_cookie_manager_get_accept_policy_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
   const bool forgotten =
       error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) != FALSE;
   g_clear_error(&error);
   if (!forgotten) {  // a forgotten question's watch may be gone
-    auto* watch = static_cast<NetworkProcessWatch*>(data);
+    auto* watch = question->watch;
     watch->last_answer_took_ = std::chrono::steady_clock::now() - watch->asked_at_;
     watch->answered_ = true;
     watch->Forget();

@@ -34,11 +34,20 @@ class NetworkProcessWatch {
   bool StopIfSlowerThan(std::chrono::milliseconds at_most);
 
  private:
+  // A question on its way, and what WebKit needs until it is done with it.
+  struct Question {
+    NetworkProcessWatch* watch;
+    // The cookie manager is the context's: were the context to go first, the manager the
+    // question holds would go after it, into a context no longer there.
+    GObjectPtr<WebKitWebContext> context;
+  };
+
   static void Answered(GObject* source, GAsyncResult* result, gpointer data);
   void Ask();
   void StopHeldProcess();
   void Forget();
 
+  WebKitWebContext* context_;
   WebKitCookieManager* cookies_;
   std::function<void()> stopped_;
   GObjectPtr<GCancellable> asking_;  // the question not yet answered

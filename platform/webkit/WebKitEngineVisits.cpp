@@ -144,6 +144,7 @@ void WebKitEngine::View::Send() {
   load = Load::Sent;
   page_loaded = false;
   committed = false;
+  unanswered.disconnect();  // of a request this one sends again
   unanswered = Glib::signal_timeout().connect(
       [this] {
         Unanswered();

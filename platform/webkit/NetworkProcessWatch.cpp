@@ -1,6 +1,5 @@
 #include "platform/webkit/NetworkProcessWatch.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -45,12 +44,8 @@ void NetworkProcessWatch::Start() {
       this);
 }
 
-bool NetworkProcessWatch::StopIfSlowerThan(std::chrono::milliseconds at_most) {
-  if (!answered_) {
-    return false;
-  }
-  const auto waiting = asking_ ? std::chrono::steady_clock::now() - asked_at_ : last_answer_took_;
-  if (std::max(waiting, last_answer_took_) < at_most) {
+bool NetworkProcessWatch::StopIfUnansweredFor(std::chrono::milliseconds at_most) {
+  if (!answered_ || !asking_ || std::chrono::steady_clock::now() - asked_at_ < at_most) {
     return false;
   }
   StopHeldProcess();
@@ -86,7 +81,6 @@ void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpoint
   g_clear_error(&error);
   if (!forgotten) {  // a forgotten question's watch may be gone
     auto* watch = question->watch;
-    watch->last_answer_took_ = std::chrono::steady_clock::now() - watch->asked_at_;
     watch->answered_ = true;
     watch->Forget();
   }
@@ -94,7 +88,6 @@ void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpoint
 
 void NetworkProcessWatch::StopHeldProcess() {
   Forget();
-  last_answer_took_ = {};
   answered_ = false;  // the next one WebKit starts must start first
   bool stopped = false;
   for (const pid_t pid : OwnProcessesNamed(kNetworkProcessName)) {

@@ -2,8 +2,8 @@
 // WebKit's network process takes every page's requests on one thread. A page can bury it
 // under more requests than it gets through (hundreds of frames sent to new addresses every
 // few milliseconds), and it then takes minutes to reach the next visit's request, long after
-// that page has gone. The watch asks it a question now and then; a process slow to answer
-// is held, and can be stopped: WebKit starts a new one for the next request.
+// that page has gone. The watch asks it a question now and then; a process that leaves one
+// unanswered long is held, and can be stopped: WebKit starts a new one for the next request.
 
 #include <webkit2/webkit2.h>
 
@@ -27,11 +27,12 @@ class NetworkProcessWatch {
 
   // From now on a question goes to the network process every little while, the first at once.
   void Start();
-  // Stops the network process when the question it was asked last has waited `at_most` or
-  // longer for its answer, or is still waiting that long; true when it did. A process that
-  // has not answered once may still be starting, slowly on a busy machine: WebKit ends the
-  // program when one is killed before its start is through, so it is left alone.
-  bool StopIfSlowerThan(std::chrono::milliseconds at_most);
+  // Stops the network process when its latest question has waited `at_most` already; true
+  // when it did. A buried process stays buried for seconds, while on a busy machine a
+  // healthy one may take a moment to answer: only a question still waiting counts. A process
+  // that has not answered once may still be starting, slowly on a busy machine: WebKit ends
+  // the program when one is killed before its start is through, so it is left alone.
+  bool StopIfUnansweredFor(std::chrono::milliseconds at_most);
 
  private:
   // A question on its way, and what WebKit needs until it is done with it.
@@ -52,7 +53,6 @@ class NetworkProcessWatch {
   std::function<void()> stopped_;
   GObjectPtr<GCancellable> asking_;  // the question not yet answered
   std::chrono::steady_clock::time_point asked_at_;
-  std::chrono::steady_clock::duration last_answer_took_{};
   bool answered_ = false;  // since the process was stopped last: it has started
   guint ticks_ = 0;
 };

@@ -19,11 +19,13 @@ constexpr std::chrono::milliseconds kStandbyAfterFirstVisit{3500};
 // A visit that follows another at once waits for the other's request this long at most.
 constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
 // The network process answers a question within milliseconds unless a page has buried it
-// in requests. At a visit step, a process this slow to answer is replaced before the visit
-// is sent to it; so is a process slower than the longer time when the visit's page has still
-// not come a while later (the page before may have buried it only at the step).
-constexpr std::chrono::milliseconds kNetworkAnswerAtAStep{100};
-constexpr std::chrono::milliseconds kNetworkAnswerAtMost{300};
+// in requests, and then leaves it unanswered for seconds. At a visit step, a process whose
+// question has waited this long is replaced before the visit is sent to it; so is one whose
+// question has waited the shorter time when the visit's page has still not come a while
+// later (the page before may have buried it only at the step). A question goes out every
+// 250 ms, so the one then waiting was asked soon after the step.
+constexpr std::chrono::milliseconds kNetworkAnswerAtAStep{1000};
+constexpr std::chrono::milliseconds kNetworkAnswerAtMost{750};
 constexpr std::chrono::milliseconds kNetworkLookAgainAfter{1000};
 
 }  // namespace
@@ -60,7 +62,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
 
 void WebKitEngine::View::ReplaceANetworkProcessThatIsHeld() {
   // The visit may yet reach the old process's closed line: that failure is sent again.
-  network_stopped = network_watch.StopIfSlowerThan(kNetworkAnswerAtAStep);
+  network_stopped = network_watch.StopIfUnansweredFor(kNetworkAnswerAtAStep);
 }
 
 void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
@@ -68,7 +70,7 @@ void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
   network_look = Glib::signal_timeout().connect(
       [this] {
         if (!committed) {
-          (void)network_watch.StopIfSlowerThan(kNetworkAnswerAtMost);
+          (void)network_watch.StopIfUnansweredFor(kNetworkAnswerAtMost);
         }
         return false;
       },

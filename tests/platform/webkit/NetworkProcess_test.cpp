@@ -61,7 +61,7 @@ TEST_P(NetworkProcessTest, AVisitAfterItStopsAnsweringGoesToANewOneAndTheHeldOne
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, NetworkProcessTest,
-                         testing::Values(HeldCase{"BeforeTheStep", 1s}, HeldCase{"FromTheStep", 0ms}),
+                         testing::Values(HeldCase{"BeforeTheStep", 2s}, HeldCase{"FromTheStep", 0ms}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using NetworkProcessKeptTest = BrowserFixture;

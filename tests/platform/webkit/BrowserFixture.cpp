@@ -103,7 +103,7 @@ std::string BrowserFixture::Evaluate(const char* script) {
   std::optional<std::string> result;
   webkit_web_view_evaluate_javascript(ShownWebView(), script, -1, nullptr, nullptr, nullptr, OnScriptDone,
                                       &result);
-  EXPECT_TRUE(RunLoopUntil([&] { return result.has_value(); }, 3s)) << "the page did not answer";
+  EXPECT_TRUE(RunLoopUntil([&] { return result.has_value(); }, kPatience)) << "the page did not answer";
   return result.value_or("");
 }
 

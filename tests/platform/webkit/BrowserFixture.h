@@ -42,6 +42,10 @@ constexpr std::chrono::milliseconds OnTimeBeside(std::chrono::milliseconds after
   return kTimesAPlainVisit * after_plain + kNoise;
 }
 
+// How long a test waits for what should come at once before it fails: only a failing test
+// waits it out. 14 browsers starting together at the test command's start take seconds.
+constexpr auto kPatience = 10s;
+
 // The middle one of the times taken.
 std::chrono::milliseconds Median(std::vector<std::chrono::milliseconds> times);
 
@@ -52,13 +56,14 @@ class BrowserFixture : public testing::Test {
 
   // Navigates and expects the engine to accept the address.
   void Visit(const std::string& address);
-  [[nodiscard]] bool ServerSees(const std::string& path, int times = 1, std::chrono::milliseconds limit = 3s);
+  [[nodiscard]] bool ServerSees(const std::string& path, int times = 1,
+                                std::chrono::milliseconds limit = kPatience);
   // How long after `since` the server first saw `path`; nothing when it has not.
   [[nodiscard]] std::optional<std::chrono::milliseconds> SeenAfter(
       const std::string& path, std::chrono::steady_clock::time_point since) const;
   // Visits `path` on the test server and returns how long the server took to see that
   // request; when it did not within `limit`, the test fails and the limit is returned.
-  std::chrono::milliseconds TimedVisit(const std::string& path, std::chrono::milliseconds limit = 3s);
+  std::chrono::milliseconds TimedVisit(const std::string& path, std::chrono::milliseconds limit = kPatience);
   // Runs the loop until a page process not among `before` has started, however slowly a busy
   // machine starts it, and then for `then`.
   void AwaitNewPageProcess(const std::vector<pid_t>& before, std::chrono::milliseconds then = 1s);
@@ -66,9 +71,9 @@ class BrowserFixture : public testing::Test {
   // a busy machine starts it, and then for a second, as at the walk's pace.
   void AwaitTheNextView();
   // The latest progress reported is -1: a load has ended.
-  [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = 3s);
+  [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = kPatience);
   // The progress reported ends with 100 and then -1: a page has loaded whole.
-  [[nodiscard]] bool PageLoads(std::chrono::milliseconds limit = 3s);
+  [[nodiscard]] bool PageLoads(std::chrono::milliseconds limit = kPatience);
 
   [[nodiscard]] WebKitWebView* ShownWebView();
   // What `script` gives on the page shown.

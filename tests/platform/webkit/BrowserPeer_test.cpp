@@ -51,9 +51,16 @@ TEST(BrowserPeer, TheBrowsersPlaceIsWhiteBeforeTheFirstPage) {
   browser.AttachPeer(platform::NewBrowserPeer(area, browser));
   window.show_all();
   ASSERT_TRUE(gtk_test_support::RunLoopUntil([&] { return window.get_mapped(); }, 5s));
-  gtk_test_support::RunLoopFor(500ms);  // what the view draws on its own
-  EXPECT_EQ(PixelAt(window, 200, 150), "FFFFFF");
-  EXPECT_EQ(PixelAt(window, 5, 5), "FFFFFF");
+  // What the view draws on its own, however slowly a busy machine draws it.
+  std::string middle;
+  std::string corner;
+  for (int look = 0; look < 40 && (middle != "FFFFFF" || corner != "FFFFFF"); ++look) {
+    gtk_test_support::RunLoopFor(250ms);
+    middle = PixelAt(window, 200, 150);
+    corner = PixelAt(window, 5, 5);
+  }
+  EXPECT_EQ(middle, "FFFFFF");
+  EXPECT_EQ(corner, "FFFFFF");
   browser.AttachPeer(nullptr);
 }
 

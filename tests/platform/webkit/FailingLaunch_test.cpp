@@ -86,7 +86,7 @@ TEST_F(FailingLaunchTest, TheVisitShowsTheNoticeAndTheNextTriesAgain) {
   progress.clear();
   Visit(server.Url("/third"));
 
-  EXPECT_TRUE(PageLoads(5s)) << testing::PrintToString(progress);
+  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/third"), 1);
   EXPECT_EQ(Notice(), "");
 }

@@ -167,7 +167,7 @@ TEST_P(CrashedPageProcessTest, IsReplacedForTheNextVisit) {
     const auto now = DescendantsNamed("WebKitWebProces");
     return std::ranges::none_of(page_processes, [&](pid_t pid) { return std::ranges::count(now, pid) > 0; });
   };
-  ASSERT_TRUE(RunLoopUntil(killed_ones_gone, 2s));
+  ASSERT_TRUE(RunLoopUntil(killed_ones_gone, kPatience));
   if (GetParam() > 0ms) {
     // The waiting view starts a new process once it sees its own end.
     AwaitNewPageProcess(page_processes, GetParam());

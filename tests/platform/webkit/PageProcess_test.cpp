@@ -117,7 +117,7 @@ TEST_F(PageProcessTest, AVisitAskedForWhileThePageProcessStartsOutlivesThatProce
   Visit(server.Url("/page"));  // the page process is still starting
   webkit_web_view_terminate_web_process(WebKitViewIn(engine->Widget()));
 
-  ASSERT_TRUE(PageLoads(2s)) << testing::PrintToString(progress);
+  ASSERT_TRUE(PageLoads()) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/page"), 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(PageProcessTest, VisitsAskedForAtOnceAtTheStartAreAllRequestedInOrder) {
   RunLoopFor(10ms);
   Visit(server.Url("/second"));
 
-  ASSERT_TRUE(PageLoads(5s)) << testing::PrintToString(progress);
+  ASSERT_TRUE(PageLoads()) << testing::PrintToString(progress);
   EXPECT_EQ(server.PagePaths(), (std::vector<std::string>{"/first", "/second"}));
   EXPECT_STREQ(webkit_web_view_get_uri(WebKitViewIn(engine->Widget())), server.Url("/second").c_str());
 }
@@ -204,7 +204,7 @@ TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {
   Snapshot snapshot;
   webkit_web_view_get_snapshot(WebKitViewIn(engine->Widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, SnapshotTaken, &snapshot);
-  ASSERT_TRUE(RunLoopUntil([&] { return snapshot.done; }, 3s));
+  ASSERT_TRUE(RunLoopUntil([&] { return snapshot.done; }, kPatience));
 
   ASSERT_NE(snapshot.surface, nullptr);
   EXPECT_EQ(MiddleColour(snapshot.surface), (std::array{0, 128, 0}));

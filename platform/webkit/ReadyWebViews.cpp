@@ -15,8 +15,10 @@ GObjectPtr<WebKitSettings> ViewSettings() {
 }
 
 // A view's page process starts with its first load.
-GObjectPtr<WebKitWebView> NewView(WebKitWebContext* context, WebKitSettings* settings) {
-  auto* widget = g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr);
+GObjectPtr<WebKitWebView> NewView(WebKitWebContext* context) {
+  const auto settings = ViewSettings();
+  auto* widget =
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.get(), nullptr);
   GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   AnswerPagesAtOnce(view.get());
   OfferPageMenu(view.get());
@@ -25,9 +27,16 @@ GObjectPtr<WebKitWebView> NewView(WebKitWebContext* context, WebKitSettings* set
 
 }  // namespace
 
-ReadyWebViews::ReadyWebViews(WebKitWebContext* context) : settings_(ViewSettings()) {
+ReadyWebViews::ReadyWebViews(WebKitWebContext* context) {
   for (auto& view : views_) {
-    view = NewView(context, settings_.get());
+    view = NewView(context);
+  }
+}
+
+void AllowScripts(WebKitWebView* view, bool allowed) {
+  auto* settings = webkit_web_view_get_settings(view);
+  if ((webkit_settings_get_enable_javascript(settings) != FALSE) != allowed) {
+    webkit_settings_set_enable_javascript(settings, allowed ? TRUE : FALSE);
   }
 }
 

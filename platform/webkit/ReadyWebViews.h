@@ -1,7 +1,8 @@
 #pragma once
 // The browser's web views, made once at the start: they take turns showing the visits
-// (PageProcessTurns says which), so each keeps its page process across visits. All share
-// one set of settings and answer whatever a page asks at once.
+// (PageProcessTurns says which), so each keeps its page process across visits. Each has
+// settings of its own, alike but for a page's scripts stopped in one, and answers whatever a
+// page asks at once.
 
 #include <webkit2/webkit2.h>
 
@@ -19,8 +20,10 @@ class ReadyWebViews {
   [[nodiscard]] WebKitWebView* Get(int view) const { return views_.at(view).get(); }
 
  private:
-  GObjectPtr<WebKitSettings> settings_;
   std::array<GObjectPtr<WebKitWebView>, PageProcessTurns::kViews> views_;
 };
+
+// Stops the scripts of the page a view shows, or lets the view's pages run theirs again.
+void AllowScripts(WebKitWebView* view, bool allowed);
 
 }  // namespace platform

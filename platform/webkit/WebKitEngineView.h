@@ -129,6 +129,10 @@ struct WebKitEngine::View {
   // The network process was stopped for not answering: the load it held fails, and is sent
   // again.
   void NetworkProcessStopped();
+  // The network process is being buried in requests while a page is shown: that page's
+  // scripts, which send them, are stopped; it stays shown as it is. False when no page of a
+  // visit is shown, and the page before, gone at the step, may have buried it.
+  bool StillThePageBurying();
   // A load sent to a process that then ended, or cancelled by the network layer on its own,
   // is lost; it is sent again while it has been sent again fewer than `times`. True when so.
   bool SendAgain(int times);
@@ -144,7 +148,8 @@ struct WebKitEngine::View {
   WebKitContext context;
   ReadyWebViews views{context.Get()};
   KeySecondPasses key_passes{{views.Get(0), views.Get(1)}};
-  NetworkProcessWatch network_watch{context.Get(), [this] { NetworkProcessStopped(); }};
+  NetworkProcessWatch network_watch{context.Get(), [this] { NetworkProcessStopped(); },
+                                    [this] { return StillThePageBurying(); }};
   bool network_stopped = false;  // the next failure of the shown load is the stopped process's
   sigc::connection network_look;
   PageProcessTurns turns;

@@ -153,6 +153,7 @@ void WebKitEngine::View::Send() {
         return false;
       },
       kProbeAtMost.count());
+  AllowScripts(ShownSlot().web_view, true);  // the page a view stilled is left behind
   GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
   webkit_web_view_load_request(ShownSlot().web_view, request.get());
 }
@@ -272,6 +273,17 @@ void WebKitEngine::View::NetworkProcessStopped() {
                "requests, and was stopped; WebKit starts a new one.\n"
             << std::flush;
   network_stopped = load != Load::Ended;
+}
+
+bool WebKitEngine::View::StillThePageBurying() {
+  if (!committed) {
+    return false;
+  }
+  AllowScripts(ShownSlot().web_view, false);
+  std::cerr << "Project1: the page shown sends the browser's network process more requests than it can "
+               "take; its scripts are stopped, and the page stays shown as it is.\n"
+            << std::flush;
+  return true;
 }
 
 }  // namespace platform

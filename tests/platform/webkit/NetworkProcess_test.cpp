@@ -1,6 +1,7 @@
 // WebKit's one network process takes every page's requests. A page can bury it in requests
-// for minutes (hundreds of frames sent to new addresses every few milliseconds); here a
-// stopped process stands for one so buried, and the walk must go on past it.
+// for minutes (hundreds of frames sent to new addresses every few milliseconds); a stopped
+// process stands for one so buried, and the walk must go on past it. A page sending more
+// requests than the process gets through buries it for real.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,6 +82,59 @@ TEST_F(NetworkProcessKeptTest, OrdinaryVisitsKeepIt) {
   }
 
   EXPECT_EQ(DescendantsNamed(kNetworkProcess), running);
+}
+
+// 300 requests to another server every 20 ms, more than the network process gets through.
+std::string RequestFlood(const std::string& origin) {
+  return "<title>burza</title><script>let round = 0; setInterval(() => { round++;"
+         " for (let i = 0; i < 300; i++) fetch('" +
+         origin + "/' + i + '?' + round, {mode: 'no-cors'}).catch(() => {}); }, 20);</script>";
+}
+
+using NetworkProcessBuriedTest = BrowserFixture;
+
+// A page that buries it is known while it is shown: its scripts are stopped, the page staying
+// as it is, and the buried process is replaced before the step, so the next visit is as
+// quick as after a plain page.
+TEST_F(NetworkProcessBuriedTest, ThePageBuryingItIsStilledAndTheNextVisitIsOnTime) {
+  const PageServer flooded(Page::Html("<p>ramka</p>"));
+  server.Put("/plain", Page::Html("plain"));
+  server.Put("/flood", Page::Html(RequestFlood("http://" + flooded.HostAndPort())));
+  server.Put("/next", Page::Html("next"));
+  Visit(server.Url("/plain"));
+  ASSERT_TRUE(PageLoads());
+  AwaitTheNextView();
+  const auto after_plain = TimedVisit("/next");
+  AwaitTheNextView();
+  const auto buried = DescendantsNamed(kNetworkProcess);
+  ASSERT_EQ(buried.size(), 1U);
+
+  testing::internal::CaptureStderr();
+  Visit(server.Url("/flood"));
+  ASSERT_TRUE(ServerSees("/flood"));
+  const bool replaced = RunLoopUntil(
+      [&] {
+        const auto running = DescendantsNamed(kNetworkProcess);
+        return running.size() == 1 && running != buried;
+      },
+      20s);
+  // The page's requests stop: a second passes without one, once those cut short have gone
+  // to the new process.
+  bool stilled = false;
+  for (int second = 0; second < 10 && !stilled; ++second) {
+    const auto seen = flooded.Requests().size();
+    RunLoopFor(1s);
+    stilled = flooded.Requests().size() == seen;
+  }
+  const std::string shown_title = webkit_web_view_get_title(ShownWebView());
+  const auto after_flood = TimedVisit("/next");
+  const auto said = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(replaced) << said;
+  EXPECT_THAT(said, testing::HasSubstr("its scripts are stopped"));
+  EXPECT_TRUE(stilled) << flooded.Requests().size() << " requests from the page";
+  EXPECT_EQ(shown_title, "burza");
+  EXPECT_LE(after_flood, OnTimeBeside(after_plain)) << "after a plain page " << after_plain.count() << " ms";
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ def main():
         run, steps, largest, tree, (box_shown, exit_code), server_probe = walk(session, kinds)
         measured = delays(session, steps, kinds)
         output = run.program.output()
+        urls = [session.server.page_url(n, kind) for n, kind in enumerate(kinds)]
     load_after = report.load_triple()
     by_left = {}
     for n, ms in measured:
@@ -160,6 +161,8 @@ def main():
     hogs = kinds.count("memory-hog")
     stopped = output.count("used too much memory")
     network_stopped = output.count("network process was slow to answer")
+    stilled = [line for line in output.splitlines() if "its scripts are stopped" in line]
+    stilled_kinds = [kinds[n] for n, url in enumerate(urls) if any(f" {url}, " in line for line in stilled)]
     largest_mib = max(largest.values(), default=0.0)
     after_20 = [memory for n, memory in tree if n >= 20]
     anon = f"{after_20[0].anon_mib:.0f} → {after_20[-1].anon_mib:.0f} MiB" if len(after_20) >= 2 else "not measured"
@@ -180,6 +183,8 @@ def main():
             ("memory hogs stopped (lines on standard error)", f"{stopped} of {hogs}"),
             ("network processes stopped for being slow to answer (lines on standard error)",
              f"{network_stopped}, with {kinds.count('frame-storm')} frame-storm pages"),
+            ("pages whose scripts were stopped for burying it (lines on standard error), by kind",
+             f"{len(stilled)}: {', '.join(stilled_kinds) or 'none'}"),
             ("largest page process seen (RSS)", f"{largest_mib:.0f} MiB, ceiling {ceiling_mib()} MiB"),
             ("anonymous memory of the tree, page 20 → end", anon),
             ("end box shown, exit code", f"{box_shown}, {exit_code}"),

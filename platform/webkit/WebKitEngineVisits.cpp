@@ -280,8 +280,9 @@ bool WebKitEngine::View::StillThePageBurying() {
     return false;
   }
   AllowScripts(ShownSlot().web_view, false);
-  std::cerr << "Project1: the page shown sends the browser's network process more requests than it can "
-               "take; its scripts are stopped, and the page stays shown as it is.\n"
+  std::cerr << "Project1: the page shown, " << address
+            << ", sends the browser's network process more requests than it can take; its scripts are "
+               "stopped, and the page stays shown as it is.\n"
             << std::flush;
   return true;
 }

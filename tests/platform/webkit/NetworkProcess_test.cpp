@@ -131,6 +131,8 @@ TEST_F(NetworkProcessBuriedTest, ThePageBuryingItIsStilledAndTheNextVisitIsOnTim
   const auto said = testing::internal::GetCapturedStderr();
 
   ASSERT_TRUE(replaced) << said;
+  EXPECT_THAT(
+      said, testing::HasSubstr(server.Url("/flood") + ", sends the browser's network process more requests"));
   EXPECT_THAT(said, testing::HasSubstr("its scripts are stopped"));
   EXPECT_TRUE(stilled) << flooded.Requests().size() << " requests from the page";
   EXPECT_EQ(shown_title, "burza");

@@ -60,7 +60,7 @@ std::optional<std::chrono::milliseconds> ProcessorTimeOf(pid_t pid) {
   }
   std::istringstream fields(stat.substr(name_end + 1));
   std::string skipped;
-  for (int field = 3; field < 14; ++field) {  // from the state to the major faults
+  for (int field = 3; field < 14; ++field) {  // from the state to the children's major faults
     fields >> skipped;
   }
   long long user = 0;

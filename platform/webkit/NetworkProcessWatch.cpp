@@ -54,9 +54,9 @@ void NetworkProcessWatch::Start() {
       this);
 }
 
-bool NetworkProcessWatch::StopIfUnansweredFor(std::chrono::milliseconds at_most) {
+bool NetworkProcessWatch::StopIfHeldFor(std::chrono::milliseconds at_most) {
   const bool held = asking_ && Waited() >= at_most;
-  if (!answered_ || !(held || late_answers_ >= kLateAnswersOfABuriedOne)) {
+  if (!answered_ || !(held || AnswersLate())) {
     return false;
   }
   StopHeldProcess();
@@ -95,9 +95,10 @@ bool NetworkProcessWatch::WorkedHard() const {
   return used && (*used - work_->processor_time) * 4 >= std::chrono::steady_clock::now() - work_->when;
 }
 
+bool NetworkProcessWatch::AnswersLate() const { return late_answers_ >= kLateAnswersOfABuriedOne; }
+
 bool NetworkProcessWatch::BeingBuried() const {
-  return answered_ &&
-         (late_answers_ >= kLateAnswersOfABuriedOne || (asking_ && Waited() >= kBuriedAfter && WorkedHard()));
+  return answered_ && (AnswersLate() || (asking_ && Waited() >= kBuriedAfter && WorkedHard()));
 }
 
 void NetworkProcessWatch::Ask() {

@@ -39,7 +39,7 @@ class NetworkProcessWatch {
   // waiting counts, or late answers from a process working hard. A process that has not
   // answered once may still be starting, slowly on a busy machine: WebKit ends the program
   // when one is killed before its start is through, so it is left alone.
-  bool StopIfUnansweredFor(std::chrono::milliseconds at_most);
+  bool StopIfHeldFor(std::chrono::milliseconds at_most);
 
  private:
   // A question on its way, and what WebKit needs until it is done with it.
@@ -66,6 +66,8 @@ class NetworkProcessWatch {
   void LookAtItsWork();
   // The process has used a quarter of the time or more since then.
   [[nodiscard]] bool WorkedHard() const;
+  // Its latest answers came late, as a buried process's do.
+  [[nodiscard]] bool AnswersLate() const;
   [[nodiscard]] bool BeingBuried() const;
   void StopHeldProcess();
   void Forget();

@@ -62,7 +62,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
 
 void WebKitEngine::View::ReplaceANetworkProcessThatIsHeld() {
   // The visit may yet reach the old process's closed line: that failure is sent again.
-  network_stopped = network_watch.StopIfUnansweredFor(kNetworkAnswerAtAStep);
+  network_stopped = network_watch.StopIfHeldFor(kNetworkAnswerAtAStep);
 }
 
 void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
@@ -70,7 +70,7 @@ void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
   network_look = Glib::signal_timeout().connect(
       [this] {
         if (!committed) {
-          (void)network_watch.StopIfUnansweredFor(kNetworkAnswerAtMost);
+          (void)network_watch.StopIfHeldFor(kNetworkAnswerAtMost);
         }
         return false;
       },

@@ -71,6 +71,14 @@ gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEve
   return ShowLoadFailure(web_view, uri, error) ? TRUE : FALSE;  // our page in place of WebKit's
 }
 
+gboolean WebKitEngine::View::OnScriptDialog(WebKitWebView* /*web_view*/, WebKitScriptDialog* dialog,
+                                            Slot* slot) {
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    slot->engine->DialogWhileLeft(*slot);
+  }
+  return FALSE;  // answered by the view's dialogs
+}
+
 void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
                                                 WebKitWebProcessTerminationReason reason, Slot* slot) {
   slot->running = false;
@@ -120,6 +128,8 @@ void WebKitEngine::View::Listen(Slot& slot) {
   g_signal_connect(slot.web_view, "load-changed", G_CALLBACK(OnLoadChanged), &slot);
   g_signal_connect(slot.web_view, "load-failed", G_CALLBACK(OnLoadFailed), &slot);
   g_signal_connect(slot.web_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), &slot);
+  // Before the dialogs' own answer, which ends the signal.
+  g_signal_connect(slot.web_view, "script-dialog", G_CALLBACK(OnScriptDialog), &slot);
   slot.dialogs = std::make_unique<PageDialogs>(slot.web_view);
 }
 

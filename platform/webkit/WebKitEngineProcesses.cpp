@@ -62,6 +62,18 @@ void WebKitEngine::View::ProbeTimedOut(Slot& slot) {
   }
 }
 
+void WebKitEngine::View::DialogWhileLeft(Slot& slot) const {
+  if (IsShown(slot) || !slot.empty_page_loads ||
+      turns.StateOf(slot.index) != PageProcessTurns::State::Probed) {
+    return;
+  }
+  slot.watch.disconnect();
+  slot.watch = Glib::signal_idle().connect([&slot] {
+    slot.engine->ProbeTimedOut(slot);
+    return false;
+  });
+}
+
 void WebKitEngine::View::BackgroundProcessEnded(Slot& slot, WebKitWebProcessTerminationReason reason) {
   if (!IsShown(slot) && reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
     return;  // the program's own doing

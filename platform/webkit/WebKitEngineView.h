@@ -80,6 +80,10 @@ struct WebKitEngine::View {
   void StartTimedOut(Slot& slot);
   void Probe(Slot& slot);
   void ProbeTimedOut(Slot& slot);
+  // A page the visit left that still raises dialogs holds its process: no need to wait for
+  // the probe's time to pass, while each dialog takes the program's own time from the next
+  // visit.
+  void DialogWhileLeft(Slot& slot) const;
   void BackgroundProcessEnded(Slot& slot, WebKitWebProcessTerminationReason reason);
   // From the first step on, a view not shown keeps a process running, and an idle one
   // starts its process again.
@@ -141,6 +145,7 @@ struct WebKitEngine::View {
   static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, Slot* slot);
   static gboolean OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent event, char* uri, GError* error,
                                Slot* slot);
+  static gboolean OnScriptDialog(WebKitWebView* web_view, WebKitScriptDialog* dialog, Slot* slot);
   static void OnWebProcessTerminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason reason,
                                      Slot* slot);
 

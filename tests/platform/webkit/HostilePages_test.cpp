@@ -94,6 +94,40 @@ TEST_P(HostilePageTest, DoesNotHoldUpTheNextVisit) {
 INSTANTIATE_TEST_SUITE_P(Pages, HostilePageTest, testing::ValuesIn(HostilePages()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each dialog a page raises takes the program's own main loop a moment. A page the walk
+// has left that goes on raising them holds its process, and is stopped at its next one
+// rather than when the empty page it is sent has not come in time.
+class LeftPageTest : public BrowserFixture {};
+
+TEST_F(LeftPageTest, StillRaisingDialogsIsStoppedAtItsNextOne) {
+  // The page reports every 20th dialog, the request blocking its script until it is seen.
+  server.Put("/dialogs",
+             Page::Html("<script>for (let n = 1;; ++n) { alert(n); if (n % 20 == 0) {"
+                        " const report = new XMLHttpRequest();"
+                        " report.open('GET', '/dialog?' + n, false); report.send(); } }</script>"));
+  server.Put("/dialog", Page::Html(""));
+  server.Put("/next", Page::Html("next"));
+  (void)TimedVisit("/next", 10s);
+  ASSERT_TRUE(PageLoads(10s));
+  AwaitTheNextView();
+  Visit(server.Url("/dialogs"));
+  ASSERT_TRUE(ServerSees("/dialog?100")) << "the page raises dialogs";
+  AwaitTheNextView();
+
+  (void)TimedVisit("/next");
+  // Longer than the page left is given to show the empty page: what it raised meanwhile
+  // has been reported.
+  RunLoopFor(3s);
+
+  const auto requests = server.Requests();
+  const auto next = std::ranges::find_if(requests.rbegin(), requests.rend(),
+                                         [](const auto& request) { return request.path == "/next"; });
+  const auto reported_after = std::count_if(
+      requests.rbegin(), next, [](const auto& request) { return request.path.starts_with("/dialog?"); });
+  // One report may have been on its way.
+  EXPECT_LE(reported_after, 1) << "the page left went on raising dialogs";
+}
+
 class PageRequestTest : public BrowserFixture {
  protected:
   // Loads a page whose script reports its findings by requesting /report?<findings>.

@@ -15,14 +15,6 @@ constexpr const char* kNetworkProcessName = "WebKitNetworkPr";
 // Often enough that a held process is known before the next visit is due, seldom enough to
 // cost nothing while a page waits.
 constexpr std::chrono::milliseconds kAskEvery{250};
-// A healthy process answers in milliseconds, however busy the machine: it may wait for a
-// processor, but it then uses little of one. A buried one uses all it is given (on a machine
-// with every core busy still a good part of one) and answers late, or not at all. It is
-// known by a question answered this late, twice running, or left waiting the longer time,
-// while it worked a quarter of that time or more.
-constexpr std::chrono::milliseconds kLateAnswer{500};
-constexpr std::chrono::milliseconds kBuriedAfter{1000};
-constexpr int kLateAnswersOfABuriedOne = 2;
 
 }  // namespace
 
@@ -54,9 +46,8 @@ void NetworkProcessWatch::Start() {
       this);
 }
 
-bool NetworkProcessWatch::StopIfHeldFor(std::chrono::milliseconds at_most) {
-  const bool held = asking_ && Waited() >= at_most;
-  if (!answered_ || !(held || AnswersLate())) {
+bool NetworkProcessWatch::StopIfHeldFor(std::chrono::milliseconds at_most, bool flooded) {
+  if (!answers_.StopAtAStep(at_most, flooded, NetworkAnswers::Clock::now())) {
     return false;
   }
   StopHeldProcess();
@@ -64,41 +55,11 @@ bool NetworkProcessWatch::StopIfHeldFor(std::chrono::milliseconds at_most) {
 }
 
 void NetworkProcessWatch::Tick() {
-  if (BeingBuried() && burying_()) {
+  if (answers_.MayBeBuried(NetworkAnswers::Clock::now()) && burying_()) {
     StopHeldProcess();
     return;
   }
-  LookAtItsWork();
   Ask();
-}
-
-std::chrono::milliseconds NetworkProcessWatch::Waited() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked_at_);
-}
-
-void NetworkProcessWatch::LookAtItsWork() {
-  if (!asking_ || work_) {
-    return;
-  }
-  const auto running = OwnProcessesNamed(kNetworkProcessName);
-  const auto used = running.size() == 1 ? ProcessorTimeOf(running.front()) : std::nullopt;
-  if (used) {
-    work_ = Work{running.front(), *used, std::chrono::steady_clock::now()};
-  }
-}
-
-bool NetworkProcessWatch::WorkedHard() const {
-  if (!work_) {
-    return false;
-  }
-  const auto used = ProcessorTimeOf(work_->pid);
-  return used && (*used - work_->processor_time) * 4 >= std::chrono::steady_clock::now() - work_->when;
-}
-
-bool NetworkProcessWatch::AnswersLate() const { return late_answers_ >= kLateAnswersOfABuriedOne; }
-
-bool NetworkProcessWatch::BeingBuried() const {
-  return answered_ && (AnswersLate() || (asking_ && Waited() >= kBuriedAfter && WorkedHard()));
 }
 
 void NetworkProcessWatch::Ask() {
@@ -106,7 +67,7 @@ void NetworkProcessWatch::Ask() {
     return;
   }
   asking_.reset(g_cancellable_new());
-  asked_at_ = std::chrono::steady_clock::now();
+  answers_.Asked(NetworkAnswers::Clock::now());
   // Any question does: the cookie policy is a field the network process answers at once.
   auto question = std::make_unique<Question>(
       Question{this, GObjectPtr<WebKitWebContext>(WEBKIT_WEB_CONTEXT(g_object_ref(context_)))});
@@ -134,16 +95,13 @@ void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpoint
 }
 
 void NetworkProcessWatch::TookAnswer() {
-  const bool late = Waited() >= kLateAnswer && WorkedHard();
-  late_answers_ = late ? late_answers_ + 1 : 0;
-  answered_ = true;
+  answers_.Answered(NetworkAnswers::Clock::now());
   Forget();
 }
 
 void NetworkProcessWatch::StopHeldProcess() {
   Forget();
-  answered_ = false;  // the next one WebKit starts must start first
-  late_answers_ = 0;
+  answers_.ProcessStopped();
   bool stopped = false;
   for (const pid_t pid : OwnProcessesNamed(kNetworkProcessName)) {
     stopped = WatchedProcess(pid).Kill() || stopped;
@@ -154,7 +112,7 @@ void NetworkProcessWatch::StopHeldProcess() {
 }
 
 void NetworkProcessWatch::Forget() {
-  work_.reset();
+  answers_.TakenBack();
   if (asking_) {
     g_cancellable_cancel(asking_.get());
     asking_.reset();

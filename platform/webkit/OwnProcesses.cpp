@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace platform {
@@ -47,29 +46,6 @@ std::vector<pid_t> OwnProcessesNamed(std::string_view name) {
     }
   }
   return found;
-}
-
-std::optional<std::chrono::milliseconds> ProcessorTimeOf(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(file, stat);
-  // The command name, in parentheses, may hold blanks and parentheses of its own.
-  const auto name_end = stat.rfind(')');
-  if (name_end == std::string::npos) {
-    return std::nullopt;
-  }
-  std::istringstream fields(stat.substr(name_end + 1));
-  std::string skipped;
-  for (int field = 3; field < 14; ++field) {  // from the state to the children's major faults
-    fields >> skipped;
-  }
-  long long user = 0;
-  long long system = 0;
-  if (!(fields >> user >> system)) {
-    return std::nullopt;
-  }
-  static const long ticks_per_second = sysconf(_SC_CLK_TCK);
-  return std::chrono::milliseconds((user + system) * 1000 / ticks_per_second);
 }
 
 }  // namespace platform

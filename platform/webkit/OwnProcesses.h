@@ -4,8 +4,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +12,5 @@ namespace platform {
 // The processes under this one whose command name is `name` (the kernel cuts names to 15
 // characters); what runs under those is not searched.
 [[nodiscard]] std::vector<pid_t> OwnProcessesNamed(std::string_view name);
-
-// The processor time the process has used so far, to the kernel's clock tick; nothing once
-// it has ended.
-[[nodiscard]] std::optional<std::chrono::milliseconds> ProcessorTimeOf(pid_t pid);
 
 }  // namespace platform

@@ -71,6 +71,11 @@ gboolean WebKitEngine::View::OnLoadFailed(WebKitWebView* web_view, WebKitLoadEve
   return ShowLoadFailure(web_view, uri, error) ? TRUE : FALSE;  // our page in place of WebKit's
 }
 
+void WebKitEngine::View::OnResourceLoadStarted(WebKitWebView* /*web_view*/, WebKitWebResource* /*resource*/,
+                                               WebKitURIRequest* /*request*/, Slot* slot) {
+  slot->requests.Count(RequestRate::Clock::now());
+}
+
 gboolean WebKitEngine::View::OnScriptDialog(WebKitWebView* /*web_view*/, WebKitScriptDialog* dialog,
                                             Slot* slot) {
   if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
@@ -128,6 +133,8 @@ void WebKitEngine::View::Listen(Slot& slot) {
   g_signal_connect(slot.web_view, "load-changed", G_CALLBACK(OnLoadChanged), &slot);
   g_signal_connect(slot.web_view, "load-failed", G_CALLBACK(OnLoadFailed), &slot);
   g_signal_connect(slot.web_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), &slot);
+  // Fetches, images, frames sent to new addresses: each is told as a resource's load.
+  g_signal_connect(slot.web_view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), &slot);
   // Before the dialogs' own answer, which ends the signal.
   g_signal_connect(slot.web_view, "script-dialog", G_CALLBACK(OnScriptDialog), &slot);
   slot.dialogs = std::make_unique<PageDialogs>(slot.web_view);

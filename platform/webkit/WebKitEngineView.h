@@ -24,6 +24,7 @@
 #include "platform/webkit/PageMemoryWatch.h"
 #include "platform/webkit/PageProcessTurns.h"
 #include "platform/webkit/ReadyWebViews.h"
+#include "platform/webkit/RequestRate.h"
 #include "platform/webkit/WebKitContext.h"
 #include "platform/webkit/WebKitEngine.h"
 #include "platform/webkit/WebKitSandbox.h"
@@ -57,6 +58,7 @@ struct WebKitEngine::View {
     sigc::connection watch;         // of that load, or a start due
     std::unique_ptr<SandboxTrial> launch_check;
     sigc::connection check_watch;
+    RequestRate requests;  // started by its pages
   };
 
   View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem);
@@ -133,10 +135,13 @@ struct WebKitEngine::View {
   // The network process was stopped for not answering: the load it held fails, and is sent
   // again.
   void NetworkProcessStopped();
-  // The network process is being buried in requests while a page is shown: that page's
-  // scripts, which send them, are stopped; it stays shown as it is. False when no page of a
-  // visit is shown, and the page before, gone at the step, may have buried it.
+  // The network process is held or slow while a page is shown: when that page floods it
+  // with requests, it is burying the process, and its scripts, which send them, are stopped;
+  // it stays shown as it is. False when it does not, or when no page of a visit is shown
+  // (the page before, gone at the step, may have buried it).
   bool StillThePageBurying();
+  // The slot's pages have started more requests in the last second than any ordinary page.
+  [[nodiscard]] static bool Floods(const Slot& slot);
   // A load sent to a process that then ended, or cancelled by the network layer on its own,
   // is lost; it is sent again while it has been sent again fewer than `times`. True when so.
   bool SendAgain(int times);
@@ -145,6 +150,8 @@ struct WebKitEngine::View {
   static void OnLoadChanged(WebKitWebView* web_view, WebKitLoadEvent event, Slot* slot);
   static gboolean OnLoadFailed(WebKitWebView* web_view, WebKitLoadEvent event, char* uri, GError* error,
                                Slot* slot);
+  static void OnResourceLoadStarted(WebKitWebView* web_view, WebKitWebResource* resource,
+                                    WebKitURIRequest* request, Slot* slot);
   static gboolean OnScriptDialog(WebKitWebView* web_view, WebKitScriptDialog* dialog, Slot* slot);
   static void OnWebProcessTerminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason reason,
                                      Slot* slot);

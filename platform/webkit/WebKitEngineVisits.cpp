@@ -1,5 +1,6 @@
 #include <glibmm/main.h>
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -27,6 +28,9 @@ constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
 constexpr std::chrono::milliseconds kNetworkAnswerAtAStep{1000};
 constexpr std::chrono::milliseconds kNetworkAnswerAtMost{750};
 constexpr std::chrono::milliseconds kNetworkLookAgainAfter{1000};
+// Pages that bury the network process start thousands of requests a second; the heaviest
+// ordinary ones, some hundreds as they load.
+constexpr int kFloodOfRequests = 1000;
 
 }  // namespace
 
@@ -62,7 +66,7 @@ void WebKitEngine::View::Visit(const std::string& next_address) {
 
 void WebKitEngine::View::ReplaceANetworkProcessThatIsHeld() {
   // The visit may yet reach the old process's closed line: that failure is sent again.
-  network_stopped = network_watch.StopIfHeldFor(kNetworkAnswerAtAStep);
+  network_stopped = network_watch.StopIfHeldFor(kNetworkAnswerAtAStep, Floods(ShownSlot()));
 }
 
 void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
@@ -70,7 +74,7 @@ void WebKitEngine::View::LookAtTheNetworkProcessAgainLater() {
   network_look = Glib::signal_timeout().connect(
       [this] {
         if (!committed) {
-          (void)network_watch.StopIfHeldFor(kNetworkAnswerAtMost);
+          (void)network_watch.StopIfHeldFor(kNetworkAnswerAtMost, std::ranges::any_of(slots, &View::Floods));
         }
         return false;
       },
@@ -275,8 +279,12 @@ void WebKitEngine::View::NetworkProcessStopped() {
   network_stopped = load != Load::Ended;
 }
 
+bool WebKitEngine::View::Floods(const Slot& slot) {
+  return slot.requests.InTheLastSecond(RequestRate::Clock::now()) >= kFloodOfRequests;
+}
+
 bool WebKitEngine::View::StillThePageBurying() {
-  if (!committed) {
+  if (!committed || !Floods(ShownSlot())) {
     return false;
   }
   AllowScripts(ShownSlot().web_view, false);

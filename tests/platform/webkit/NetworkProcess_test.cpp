@@ -93,10 +93,12 @@ std::string RequestFlood(const std::string& origin) {
 
 using NetworkProcessBuriedTest = BrowserFixture;
 
-// A page that buries it is known while it is shown: its scripts are stopped, the page staying
-// as it is, and the buried process is replaced before the step, so the next visit is as
-// quick as after a plain page.
-TEST_F(NetworkProcessBuriedTest, ThePageBuryingItIsStilledAndTheNextVisitIsOnTime) {
+// A held process while the page shown floods it with requests: that page is burying it. It
+// is known while it is shown: its scripts are stopped, the page staying as it is, and the
+// process is replaced before the step, so the next visit is as quick as after a plain page.
+// (On a quiet machine the flood buries the process for real; a busy one may starve the page
+// of the processor it needs to, so the test holds the process itself.)
+TEST_F(NetworkProcessBuriedTest, ThePageFloodingItIsStilledAndTheNextVisitIsOnTime) {
   const PageServer flooded(Page::Html("<p>ramka</p>"));
   server.Put("/plain", Page::Html("plain"));
   server.Put("/flood", Page::Html(RequestFlood("http://" + flooded.HostAndPort())));
@@ -111,17 +113,18 @@ TEST_F(NetworkProcessBuriedTest, ThePageBuryingItIsStilledAndTheNextVisitIsOnTim
 
   testing::internal::CaptureStderr();
   Visit(server.Url("/flood"));
-  ASSERT_TRUE(ServerSees("/flood"));
+  ASSERT_TRUE(RunLoopUntil([&] { return !flooded.Requests().empty(); }, kPatience)) << "the page floods";
+  const HeldProcess held(buried.front());
   const bool replaced = RunLoopUntil(
       [&] {
         const auto running = DescendantsNamed(kNetworkProcess);
         return running.size() == 1 && running != buried;
       },
-      20s);
+      kPatience);
   // The page's requests stop: a second passes without one, once those cut short have gone
   // to the new process.
   bool stilled = false;
-  for (int second = 0; second < 10 && !stilled; ++second) {
+  for (int second = 0; second < 8 && !stilled; ++second) {
     const auto seen = flooded.Requests().size();
     RunLoopFor(1s);
     stilled = flooded.Requests().size() == seen;
@@ -137,6 +140,33 @@ TEST_F(NetworkProcessBuriedTest, ThePageBuryingItIsStilledAndTheNextVisitIsOnTim
   EXPECT_TRUE(stilled) << flooded.Requests().size() << " requests from the page";
   EXPECT_EQ(shown_title, "burza");
   EXPECT_LE(after_flood, OnTimeBeside(after_plain)) << "after a plain page " << after_plain.count() << " ms";
+}
+
+// The same process held while an ordinary page is shown is left to the step: that page's
+// scripts go on.
+TEST_F(NetworkProcessBuriedTest, AHeldOneDoesNotStillAnOrdinaryPage) {
+  server.Put("/page",
+             Page::Html("<title>strona</title><script>setInterval(() => fetch('/tick'), 100);</script>"));
+  server.Put("/tick", Page::Html(""));
+  Visit(server.Url("/page"));
+  ASSERT_TRUE(PageLoads());
+  AwaitTheNextView();
+  const auto running = DescendantsNamed(kNetworkProcess);
+  ASSERT_EQ(running.size(), 1U);
+
+  testing::internal::CaptureStderr();
+  {
+    const HeldProcess held(running.front());
+    RunLoopFor(3s);
+    EXPECT_THAT(DescendantsNamed(kNetworkProcess), testing::Contains(held.Pid()))
+        << "not stopped while shown";
+  }
+  const auto ticks = server.CountOf("/tick");
+  const bool ticking = RunLoopUntil([&] { return server.CountOf("/tick") > ticks + 2; }, kPatience);
+  const auto said = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(ticking) << "the page's scripts go on, with the new process";
+  EXPECT_THAT(said, testing::Not(testing::HasSubstr("its scripts are stopped")));
 }
 
 }  // namespace

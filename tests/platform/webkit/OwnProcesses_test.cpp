@@ -1,4 +1,4 @@
-// Finding WebKit's helper processes among this one's and reading how hard they work.
+// Finding WebKit's helper processes among this one's.
 
 #include "platform/webkit/OwnProcesses.h"
 
@@ -17,26 +17,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A child that works without end under a command name the kernel's stat line puts in
-// parentheses, blanks and parentheses of its own included.
+// A child that waits without end under a command name with blanks and parentheses, as the
+// kernel's lists of processes put names in parentheses.
 constexpr const char* kAwkwardName = "a) b (c";
 
-class WorkingChild {
+class WaitingChild {
  public:
-  WorkingChild() : pid_(fork()) {
+  WaitingChild() : pid_(fork()) {
     if (pid_ == 0) {
       prctl(PR_SET_NAME, kAwkwardName);
-      volatile unsigned long turns = 0;
       for (;;) {
-        turns = turns + 1;
+        pause();
       }
     }
   }
-  ~WorkingChild() { End(); }
-  WorkingChild(const WorkingChild&) = delete;
-  WorkingChild& operator=(const WorkingChild&) = delete;
-  WorkingChild(WorkingChild&&) = delete;
-  WorkingChild& operator=(WorkingChild&&) = delete;
+  ~WaitingChild() { End(); }
+  WaitingChild(const WaitingChild&) = delete;
+  WaitingChild& operator=(const WaitingChild&) = delete;
+  WaitingChild(WaitingChild&&) = delete;
+  WaitingChild& operator=(WaitingChild&&) = delete;
 
   [[nodiscard]] pid_t Pid() const { return pid_; }
   void End() {
@@ -51,8 +50,8 @@ class WorkingChild {
   pid_t pid_;
 };
 
-TEST(OwnProcessesTest, AWorkingChildIsFoundByItsNameAndItsProcessorTimeGrowsUntilItEnds) {
-  WorkingChild child;
+TEST(OwnProcessesTest, AChildIsFoundByItsNameUntilItEnds) {
+  WaitingChild child;
   const pid_t pid = child.Pid();
   ASSERT_GT(pid, 0);
   // Its name is set just after the fork.
@@ -62,18 +61,7 @@ TEST(OwnProcessesTest, AWorkingChildIsFoundByItsNameAndItsProcessorTimeGrowsUnti
   }
   EXPECT_THAT(platform::OwnProcessesNamed(kAwkwardName), testing::ElementsAre(pid));
 
-  const auto at_first = platform::ProcessorTimeOf(pid);
-  ASSERT_TRUE(at_first.has_value());
-  auto now = at_first;
-  while (now && *now - *at_first < 100ms && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
-    now = platform::ProcessorTimeOf(pid);
-  }
-  ASSERT_TRUE(now.has_value());
-  EXPECT_GE(*now - *at_first, 100ms) << "on a busy machine it still gets some of a processor";
-
   child.End();
-  EXPECT_EQ(platform::ProcessorTimeOf(pid), std::nullopt);
   EXPECT_THAT(platform::OwnProcessesNamed(kAwkwardName), testing::IsEmpty());
 }
 

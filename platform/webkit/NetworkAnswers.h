@@ -15,10 +15,6 @@ class NetworkAnswers {
  public:
   using Clock = std::chrono::steady_clock;
 
-  static constexpr std::chrono::milliseconds kLateAnswer{500};
-  static constexpr std::chrono::milliseconds kBuriedAfter{1000};
-  static constexpr int kLateAnswersOfABuriedOne = 2;
-
   void Asked(Clock::time_point now);
   void Answered(Clock::time_point now);
   // The question will not be answered: it was taken back.
@@ -38,6 +34,10 @@ class NetworkAnswers {
                                  Clock::time_point now) const;
 
  private:
+  static constexpr std::chrono::milliseconds kLateAnswer{500};
+  static constexpr std::chrono::milliseconds kBuriedAfter{1000};
+  static constexpr int kLateAnswersOfABuriedOne = 2;
+
   [[nodiscard]] bool HeldFor(std::chrono::milliseconds at_most, Clock::time_point now) const;
   [[nodiscard]] bool AnswersLate() const { return late_answers_ >= kLateAnswersOfABuriedOne; }
 

@@ -1,6 +1,8 @@
 """Pages that try to hold the walk up: each next page still comes on time."""
 
+import os
 import unittest
+from pathlib import Path
 
 from harness.case import ProgramTestCase
 from harness.pages import DOWNLOAD_NAME, DOWNLOAD_PATH, ENDLESS_PATH
@@ -19,6 +21,14 @@ PAGES = [
 # Each request reaches the server within 50 ms of its step, whatever the page before did,
 # and the steps themselves keep within a few ms of 5 s.
 TOLERANCE = 0.1
+
+
+def names_under(root, prefix):
+    """The files and folders under root whose names start with prefix. WebKit's helper
+    processes may still tidy their storage folders for a moment after the program has ended:
+    os.walk passes over a folder gone meanwhile."""
+    return [Path(folder) / name for folder, folders, files in os.walk(root) for name in folders + files
+            if name.startswith(prefix)]
 
 
 class HostilePagesTest(ProgramTestCase):
@@ -42,8 +52,7 @@ class HostilePagesTest(ProgramTestCase):
         self.request_close()
         self.assert_exits_with(0)
         self.assertEqual(self.server.requests(), requests, "no request after the walk")
-        downloaded = [p for p in self.folder.root.rglob("*") if p.name.startswith(DOWNLOAD_NAME)]
-        self.assertEqual(downloaded, [], "the download should have been refused")
+        self.assertEqual(names_under(self.folder.root, DOWNLOAD_NAME), [], "the download should have been refused")
 
 
 if __name__ == "__main__":

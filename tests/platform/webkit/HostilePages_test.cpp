@@ -23,15 +23,27 @@ WebKitWebView* WebKitViewIn(Gtk::Widget& widget) {
   return WEBKIT_WEB_VIEW(children->data);
 }
 
+// Adds to `found` what a refused download would have left under `folder`. WebKit's processes
+// tidy their storage folders as they go: a folder gone meanwhile is passed over.
+void FindDownloads(const std::filesystem::path& folder, std::vector<std::filesystem::path>& found) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const auto name = entry->path().filename().string();
+    if (name.starts_with("plik") || name.starts_with("hostile")) {
+      found.push_back(entry->path());
+    }
+    std::error_code unread;
+    if (entry->is_directory(unread) && !entry->is_symlink(unread)) {
+      FindDownloads(entry->path(), found);
+    }
+  }
+}
+
 // Files a refused download would have left anywhere in the test home.
 std::vector<std::filesystem::path> DownloadedFiles() {
   std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(gtk_test_support::HomeFolder())) {
-    const auto name = entry.path().filename().string();
-    if (name.starts_with("plik") || name.starts_with("hostile")) {
-      found.push_back(entry.path());
-    }
-  }
+  FindDownloads(gtk_test_support::HomeFolder(), found);
   return found;
 }
 

@@ -63,8 +63,8 @@ void WebKitEngine::View::ProbeTimedOut(Slot& slot) {
 }
 
 void WebKitEngine::View::DialogWhileLeft(Slot& slot) const {
-  if (IsShown(slot) || !slot.empty_page_loads ||
-      turns.StateOf(slot.index) != PageProcessTurns::State::Probed) {
+  // Only a view a visit left is probed; once the probe is over, its page is gone.
+  if (turns.StateOf(slot.index) != PageProcessTurns::State::Probed || !slot.empty_page_loads) {
     return;
   }
   slot.watch.disconnect();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -87,6 +88,7 @@ SandboxTrial::SandboxTrial() {
 SandboxTrial::SandboxTrial(const std::vector<std::string>& command) { Start(command); }
 
 SandboxTrial::~SandboxTrial() {
+  StopWatching();
   if (pid_ != -1) {
     WaitForEnd();
   }
@@ -94,7 +96,13 @@ SandboxTrial::~SandboxTrial() {
 
 const std::optional<std::string>& SandboxTrial::Verdict() {
   if (pid_ != -1) {
+    // The process's watch must not reap it after this wait has: it gives way to an idle turn.
+    const bool watched = end_watch_ != 0;
+    StopWatching();
     WaitForEnd();
+    if (watched) {
+      WatchEnd();
+    }
   }
   return verdict_;
 }
@@ -132,6 +140,9 @@ bool SandboxTrial::Ended() {
   if (pid_ == -1) {
     return true;
   }
+  if (end_watch_ != 0) {
+    return false;  // the watch collects the process, and concludes
+  }
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == 0) {
     return false;
@@ -139,6 +150,44 @@ bool SandboxTrial::Ended() {
   // Its standard error has ended with it: the sandbox dies with its parent.
   Conclude(status, Trimmed(ReadToEnd(errors_).c_str()));
   return true;
+}
+
+void SandboxTrial::OnEnd(std::function<void()> callback) {
+  on_end_ = std::move(callback);
+  if (end_watch_ == 0) {
+    WatchEnd();
+  }
+}
+
+void SandboxTrial::WatchEnd() {
+  end_watch_ = pid_ != -1 ? g_child_watch_add(pid_, &SandboxTrial::ProcessEnded, this)
+                          : g_idle_add(&SandboxTrial::TellEnd, this);
+}
+
+void SandboxTrial::StopWatching() {
+  if (end_watch_ != 0) {
+    g_source_remove(end_watch_);
+    end_watch_ = 0;
+  }
+}
+
+void SandboxTrial::ProcessEnded(GPid /*pid*/, gint status, gpointer self) {
+  auto* trial = static_cast<SandboxTrial*>(self);
+  // The sandbox dies with its parent: its standard error has ended too.
+  trial->Conclude(status, Trimmed(ReadToEnd(trial->errors_).c_str()));
+  (void)TellEnd(self);
+}
+
+gboolean SandboxTrial::TellEnd(gpointer self) {
+  auto* trial = static_cast<SandboxTrial*>(self);
+  trial->end_watch_ = 0;  // the source ends with this call
+  // Taken out first: the callback may destroy the trial, and the callback with it.
+  const auto callback = std::move(trial->on_end_);
+  trial->on_end_ = nullptr;
+  if (callback) {
+    callback();
+  }
+  return G_SOURCE_REMOVE;
 }
 
 void SandboxTrial::Conclude(int status, const std::string& said) {

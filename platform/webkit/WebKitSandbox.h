@@ -3,6 +3,9 @@
 // sandbox fails to start. These check beforehand whether it can start on this machine,
 // and word what the user can do when it cannot.
 
+#include <glib.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,16 +33,28 @@ class SandboxTrial {
   [[nodiscard]] const std::optional<std::string>& Verdict();
   // True once the trial has ended and its verdict is ready; does not wait.
   [[nodiscard]] bool Ended();
+  // Runs `callback` once, from the main loop, when the trial has ended and its verdict is
+  // ready (soon, when it already is); it replaces a callback given before. The callback may
+  // destroy the trial.
+  void OnEnd(std::function<void()> callback);
 
  private:
   void Start(const std::vector<std::string>& command);
   void WaitForEnd();
   // The verdict of the ended trial from its exit `status` and what it `said`.
   void Conclude(int status, const std::string& said);
+  // The main loop's watch of the end, when one is asked for: of the trial's process while
+  // it runs, then an idle turn of the loop.
+  void WatchEnd();
+  void StopWatching();
+  static void ProcessEnded(GPid pid, gint status, gpointer self);
+  static gboolean TellEnd(gpointer self);
 
   int pid_ = -1;     // of the running trial
   int errors_ = -1;  // the read end of its standard error
   std::optional<std::string> verdict_;
+  std::function<void()> on_end_;
+  guint end_watch_ = 0;  // the main loop's source that tells of the end
 };
 
 // WebKit's own switch, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS, set by the user.

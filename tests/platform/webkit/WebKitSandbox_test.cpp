@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "gtk_support/MainLoop.h"
 
 namespace webkit_tests {
 namespace {
@@ -58,25 +62,96 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+constexpr auto kPatience = std::chrono::seconds(10);
+
+// A trial that ends with a word once `go` exists.
+std::vector<std::string> TrialWaitingFor(const std::filesystem::path& go) {
+  return {"/bin/sh", "-c",
+          "i=0; while [ $i -lt 200 ]; do"
+          "  if [ -e '" +
+              go.string() +
+              "' ]; then echo koniec >&2; exit 1; fi;"
+              "  sleep 0.05; i=$((i + 1));"
+              "done; echo nie doczekała się >&2; exit 1"};
+}
+
+std::filesystem::path GoFile(const char* name) {
+  auto go = std::filesystem::temp_directory_path() / (name + std::to_string(getpid()));
+  std::filesystem::remove(go);
+  return go;
+}
+
 // The trial waits for a word from the test, given only once the trial's start has
 // returned: a start that waited for the trial would see it give up instead, and a verdict
 // that did not wait for it would miss what it said after the word.
 TEST(SandboxTrialTest, RunsBesideTheCallerUntilTheVerdictIsAskedFor) {
-  const auto go = std::filesystem::temp_directory_path() / ("sandbox-trial-go-" + std::to_string(getpid()));
-  std::filesystem::remove(go);
-  platform::SandboxTrial trial({"/bin/sh", "-c",
-                                "i=0; while [ $i -lt 200 ]; do"
-                                "  if [ -e '" +
-                                    go.string() +
-                                    "' ]; then echo za wolno >&2; exit 1; fi;"
-                                    "  sleep 0.05; i=$((i + 1));"
-                                    "done; echo nie doczekała się >&2; exit 1"});
+  const auto go = GoFile("sandbox-trial-go-");
+  platform::SandboxTrial trial(TrialWaitingFor(go));
   std::ofstream{go};
 
   const auto verdict = trial.Verdict();
   std::filesystem::remove(go);
 
-  EXPECT_EQ(verdict, "a trial sandbox failed: za wolno");
+  EXPECT_EQ(verdict, "a trial sandbox failed: koniec");
+}
+
+// What the end's callback saw of the trial when it ran.
+struct Told {
+  bool told = false;
+  bool ended = false;
+  std::optional<std::string> verdict;
+};
+
+// The callback runs from the main loop only once the trial has ended, with its verdict
+// ready, and the trial may be destroyed inside it, as a caller done with it does.
+TEST(SandboxTrialEndTest, IsToldFromTheMainLoopWithTheVerdictReady) {
+  const auto go = GoFile("sandbox-trial-end-");
+  auto trial = std::make_unique<platform::SandboxTrial>(TrialWaitingFor(go));
+  Told seen;
+  trial->OnEnd([&] {
+    seen = {true, trial->Ended(), trial->Verdict()};
+    trial.reset();
+  });
+
+  gtk_test_support::RunLoopFor(std::chrono::milliseconds(200));
+  EXPECT_FALSE(seen.told) << "before the trial ended";
+  std::ofstream{go};
+  const bool told = gtk_test_support::RunLoopUntil([&] { return seen.told; }, kPatience);
+  std::filesystem::remove(go);
+
+  ASSERT_TRUE(told);
+  EXPECT_TRUE(seen.ended);
+  EXPECT_EQ(seen.verdict, "a trial sandbox failed: koniec");
+  EXPECT_EQ(trial, nullptr);
+}
+
+// A trial that could not run has its verdict at once; it is told from the loop all the
+// same, not from inside the call that asks for it.
+TEST(SandboxTrialEndTest, IsToldFromTheLoopWhenTheVerdictCameAtOnce) {
+  platform::SandboxTrial trial({"/nonexistent/bwrap"});
+  Told seen;
+  trial.OnEnd([&] { seen = {true, trial.Ended(), trial.Verdict()}; });
+
+  EXPECT_FALSE(seen.told) << "inside OnEnd";
+  ASSERT_TRUE(gtk_test_support::RunLoopUntil([&] { return seen.told; }, kPatience));
+  EXPECT_TRUE(seen.ended);
+  ASSERT_TRUE(seen.verdict.has_value());
+  EXPECT_TRUE(seen.verdict->starts_with("bwrap could not be run: ")) << *seen.verdict;
+}
+
+// A caller that waits for the verdict while the end is watched collects the trial itself;
+// the callback still comes, once, from the loop.
+TEST(SandboxTrialEndTest, IsToldOnceWhenTheVerdictWasWaitedFor) {
+  int told = 0;
+  platform::SandboxTrial trial({"/bin/sh", "-c", "sleep 0.1; echo nie >&2; exit 2"});
+  trial.OnEnd([&] { ++told; });
+
+  EXPECT_EQ(trial.Verdict(), "a trial sandbox failed: nie");
+  EXPECT_EQ(told, 0) << "inside Verdict";
+  EXPECT_TRUE(gtk_test_support::RunLoopUntil([&] { return told > 0; }, kPatience));
+  gtk_test_support::RunLoopFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(trial.Verdict(), "a trial sandbox failed: nie");
 }
 
 // What /proc/self/mountinfo shows: a mount at "/" on a machine or in a container or a root

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/ProcessEnvironment.h"
 #include "platform/forms/Application.h"
 #include "platform/gtk/DesktopCheck.h"
 #include "platform/gtk/GlibClock.h"
@@ -22,7 +23,8 @@
 #include "window/Unit1.h"
 
 int main() {
-  std::setlocale(LC_ALL, "");  // link list text is converted from the locale's character set
+  app::SetProcessEnvironment();  // before GTK, WebKit or any process of theirs reads it
+  std::setlocale(LC_ALL, "");    // link list text is converted from the locale's character set
   // The trial of the page sandbox runs while GTK starts; the browser reads its verdict.
   platform::SandboxTrial sandbox_trial;
   if (const auto why = platform::WhyNoDesktop()) {

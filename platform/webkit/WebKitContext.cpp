@@ -53,13 +53,6 @@ WebKitFolders UserWebKitFolders() {
 
 WebKitContext::WebKitContext(std::optional<std::string> sandbox_problem)
     : sandbox_problem_(std::move(sandbox_problem)) {
-  // Classic scroll bars in the pages: an overlay one animates for seconds after every load,
-  // which would be most of what a waiting page costs. Page processes inherit the setting.
-  g_setenv("GTK_OVERLAY_SCROLLING", "0", TRUE);
-  // The views draw without hardware acceleration, so WebKit's DMA-BUF renderer is never
-  // used. Checking for it as the context is created makes a GL context in this process,
-  // and the page processes then start more slowly: both delay the first page.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
   const auto folders = UserWebKitFolders();
   context_ = NewContext(PersistentDataManager(folders).get());
   // The pages are arbitrary and nobody watches them: they run sandboxed. This must come

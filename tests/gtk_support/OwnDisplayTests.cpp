@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/ProcessEnvironment.h"
 #include "gtk_support/TestHome.h"
 #include "gtk_support/VirtualDisplay.h"
 
@@ -18,6 +19,7 @@ int RunTestsOnOwnDisplay(int argc, char** argv, const std::string& screen) {
     return RUN_ALL_TESTS();
   }
   try {
+    app::SetProcessEnvironment();  // as the program's main sets it
     const TestHome home(program_invocation_short_name);
     std::setlocale(LC_ALL, "");
     RequireDisplay(screen);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProcessEnvironment.h"
 #include "gtk_support/TestHome.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   if (testing::GTEST_FLAG(list_tests)) {
     return RUN_ALL_TESTS();
   }
+  app::SetProcessEnvironment();  // as the program's main sets it
   const gtk_test_support::TestHome home("webkit-tests");
   return RUN_ALL_TESTS();
 }

@@ -69,11 +69,15 @@ void TTimer::Arm(Clock::Instant deadline) {
   alarm_ = application_.GetClock().ScheduleAt(deadline, [this] { Tick(); });
 }
 
-// The next deadline lies a whole number of intervals after the one that has just passed,
-// so late ticks do not shift the ones after them; deadlines already missed are skipped.
+// On time, the next deadline lies a whole number of intervals after the one that has just
+// passed, so small lateness does not shift the ticks after it; deadlines already missed are
+// skipped. Later than that, a whole interval from now.
 Clock::Instant TTimer::NextDeadlineAfter(Clock::Instant passed) const {
   const auto now = application_.GetClock().Now();
   const auto period = Period();
+  if (now - passed > kOnTimeLateness) {
+    return now + period;
+  }
   if (now < passed + period) {
     return passed + period;
   }

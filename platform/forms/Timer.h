@@ -1,13 +1,23 @@
 #pragma once
 // TTimer: ticks every Interval milliseconds while Enabled and an OnTimer handler is set.
 // Assigning a different interval restarts the countdown from that moment; assigning the
-// same interval leaves the running countdown alone; disabling stops the ticks. Ticks are
-// scheduled against absolute deadlines, so they do not drift over a long run; deadlines
-// missed while the loop was busy are skipped, not made up in a burst. Enabling a disabled
-// timer starts a full interval from that moment. An interval of 0 never ticks. A tick
-// that comes while the handler is still running (a modal box inside it runs a nested
-// loop) is skipped.
+// same interval leaves the running countdown alone; disabling stops the ticks.
+//
+// A tick that runs on time keeps to a grid of absolute deadlines: the next one is due a
+// whole interval after the deadline just passed, not after the moment the loop got to it,
+// so the loop's few milliseconds of lateness per tick do not add up over a long run. That
+// lateness is taken from the interval after it, which is only fair while it is small: a
+// tick later than kOnTimeLateness (the program was stopped, the loop was held) starts a
+// whole interval from when it ran, and the grid from there, so the page it shows gets its
+// whole wait instead of what is left of an interval that has passed. Deadlines missed by
+// a tick on time (an interval shorter than that lateness) are skipped, not made up in a
+// burst.
+//
+// Enabling a disabled timer starts a full interval from that moment. An interval of 0
+// never ticks. A tick that comes while the handler is still running (a modal box inside
+// it runs a nested loop) is skipped.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +31,10 @@ class TApplication;
 class TTimer {
  public:
   using Handler = std::function<void()>;
+
+  // The most a tick may come after its deadline and still keep to the grid: well above
+  // the loop's usual lateness, and too little to see on a countdown in whole seconds.
+  static constexpr std::chrono::milliseconds kOnTimeLateness{50};
 
   explicit TTimer(TApplication& application);
   ~TTimer();

@@ -121,6 +121,27 @@ TEST_F(WalkTest, SpeedUpBringsTheNextTickTo10msAndFixesEveryWaitAt5s) {
   EXPECT_EQ(form.Label1.Caption(), Caption(kFast));
 }
 
+// The program stopped (SIGSTOP) through a step and then let go: the step runs late, at
+// once, and the page it shows stays the whole wait before the next one.
+TEST_F(WalkTest, AStepThatComesLateGivesItsPageTheWholeWaitFromWhenItRan) {
+  const auto links = NumberedLinks(5);
+  WriteList(ListText("4", "0", links));
+  auto& form = Open();
+  clock.Advance(kFirstTick);
+  form.Button1.Click();
+  clock.Advance(kSpeedUpTick + SecondsMs(kFast));  // link 2 at the fast pace
+  ASSERT_EQ(Navigations().size(), 3U);
+
+  clock.Block(ManualClock::Ms{SecondsMs(kFast) + 2500});  // stopped from there; link 3 was due meanwhile
+  clock.Advance(0);
+  ASSERT_EQ(Navigations().size(), 4U) << "the late step runs as soon as the program goes on";
+  EXPECT_EQ(form.Label1.Caption(), Caption(kFast));
+  clock.Advance(SecondsMs(kFast) - 1);
+  EXPECT_EQ(Navigations().size(), 4U) << "link 3 cut short";
+  clock.Advance(1);
+  EXPECT_EQ(Navigations(), Strings({links[0], links[1], links[2], links[3], links[4]}));
+}
+
 TEST_F(WalkTest, SpeedUpWithTheTimerOffStartsNothing) {
   WriteList(ListText("3", "0", NumberedLinks(4)));
   auto& form = Open();

@@ -148,6 +148,40 @@ TEST_F(TimerTest, MissedDeadlinesOfABlockedLoopAreSkippedNotBurst) {
   EXPECT_EQ(ticks, Ticks({10, 55, 60, 70, 80}));
 }
 
+// A tick the loop delivers a little late keeps to the grid; one later than the loop's own
+// lateness (the program was stopped, the loop held) starts a whole interval from when it
+// ran, so the page it shows is not cut short by the grid point that happens to come next.
+TEST_F(TimerTest, ATickLaterThanTheLoopsOwnLatenessStartsAWholeIntervalFromWhenItRan) {
+  const std::int64_t tolerance = platform::TTimer::kOnTimeLateness.count();
+  struct Case {
+    std::int64_t late_by;  // ms after its deadline the second tick runs
+    std::int64_t next_at;  // ms after the start the third tick comes
+  };
+  const std::vector<Case> cases{
+      {0, 15000},
+      {tolerance, 15000},                      // on the grid: the lateness does not add up
+      {tolerance + 1, 15000 + tolerance + 1},  // a whole interval from the late tick
+      {300, 15300},
+      {4700, 19700},   // stopped almost an interval: the next grid point is 0.3 s away
+      {59700, 74700},  // stopped a minute, as in a suspended program
+  };
+  for (const auto& [late_by, next_at] : cases) {
+    ManualClock clock;
+    platform::TApplication app{clock, dialogs, "Project1"};
+    platform::TTimer five_seconds{app};
+    Ticks at;
+    five_seconds.SetInterval(5000);
+    five_seconds.SetOnTimer([&] { at.push_back(clock.ElapsedMs()); });
+    clock.Advance(5000);
+    clock.Block(Ms{5000 + late_by});  // the loop runs nothing from 5000 on
+    clock.Advance(0);
+    clock.AdvanceTo(Ms{next_at - 1});
+    EXPECT_EQ(at, Ticks({5000, 10000 + late_by})) << "late by " << late_by;
+    clock.Advance(1);
+    EXPECT_EQ(at, Ticks({5000, 10000 + late_by, next_at})) << "late by " << late_by;
+  }
+}
+
 // A modal box inside the handler runs a nested loop; the timer's deadlines pass there.
 TEST_F(TimerTest, TickDoesNotReenterWhileItsHandlerRuns) {
   int depth = 0;

@@ -2,7 +2,11 @@
 
 #include <exception>
 #include <iostream>
+#include <string_view>
 #include <utility>
+
+#include "platform/runtime/LetterCase.h"
+#include "platform/runtime/LocaleText.h"
 
 namespace platform {
 
@@ -43,12 +47,12 @@ std::string TitleFromExecutableName(const std::string& executable_path) {
   const auto slash = executable_path.find_last_of('/');
   std::string name = slash == std::string::npos ? executable_path : executable_path.substr(slash + 1);
   name = name.substr(0, name.find('.'));
-  for (std::size_t i = 1; i < name.size(); ++i) {
-    if (name[i] >= 'A' && name[i] <= 'Z') {
-      name[i] = static_cast<char>(name[i] - 'A' + 'a');
-    }
+  if (ToUtf8(name, "UTF-8") != name) {
+    // Not UTF-8: the name's bytes are 8-bit text, read as the link list's are.
+    name = ToUtf8(name, EightBitCodeset().c_str());
   }
-  return name;
+  const std::size_t first = FirstCharacterLength(name);
+  return name.substr(0, first) + LowerCase(std::string_view(name).substr(first));
 }
 
 std::string ErrorBoxText(const std::string& message) {

@@ -37,7 +37,10 @@ class TApplication {
 };
 
 // The default title: the executable's file name up to its first dot, every letter after
-// the first in lower case ("/opt/PROJECT1.exe" gives "Project1").
+// the first in lower case ("/opt/PROJECT1.exe" gives "Project1", "PRZEGLĄDARKA" gives
+// "Przeglądarka"). A name that is not UTF-8 is 8-bit text in the character set the link
+// list's 8-bit text is read in (Windows-1250 unless the locale has one of its own), so
+// the caption is always text a window can show.
 [[nodiscard]] std::string TitleFromExecutableName(const std::string& executable_path);
 
 // The full stop rule of the error box.

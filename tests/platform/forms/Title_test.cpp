@@ -26,6 +26,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"/opt/LinkWalker.tar.gz", "Linkwalker"},
                       TitleCase{"/home/j.doe/bin/PROJECT1", "Project1"},  // dots in folders
                       TitleCase{"Project1", "Project1"},                  // no folder
-                      TitleCase{"/opt/.hidden", ""}, TitleCase{"/opt/A", "A"}, TitleCase{"", ""}));
+                      TitleCase{"/opt/.hidden", ""}, TitleCase{"/opt/A", "A"}, TitleCase{"", ""},
+                      // Letters beyond ASCII, the first of them kept as it is.
+                      TitleCase{"/opt/PRZEGLĄDARKA.bin", "Przeglądarka"}, TitleCase{"/opt/ŁÓDŹ", "Łódź"},
+                      TitleCase{"/opt/ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "Zażółć gęślą jaźń"},
+                      TitleCase{"/opt/ΑΘΗΝΑ", "Αθηνα"}, TitleCase{"/opt/МОСКВА.exe", "Москва"},
+                      // A name that is not UTF-8 is Windows-1250 (the test runs in the C locale).
+                      TitleCase{"/opt/PRZEGL\xA5"
+                                "DARKA.bin",
+                                "Przeglądarka"},
+                      TitleCase{"/opt/\xA3\xD3"
+                                "D\xAF",
+                                "Łódż"},
+                      TitleCase{"/opt/X\x81Y", "X\uFFFDy"}));  // no character in Windows-1250
 
 }  // namespace

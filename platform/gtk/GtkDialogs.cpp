@@ -1,5 +1,6 @@
 #include "platform/gtk/GtkDialogs.h"
 
+#include <atk/atk.h>
 #include <glibmm/markup.h>
 #include <gtkmm/buttonbox.h>
 #include <gtkmm/image.h>
@@ -10,6 +11,8 @@ namespace platform {
 namespace {
 
 enum class Icon { None, Error };
+
+constexpr const char* kErrorBoxName = "Błąd";
 
 // The program's shown window the box belongs to: the active one, else the one shown
 // (there is one main window); null while none is shown.
@@ -42,14 +45,29 @@ void KeepButtonsAtTheirWidth(Gtk::Dialog& dialog) {
   }
 }
 
+// A screen reader names a message dialog by its kind, in the locale's language ("Error" in
+// a C locale); the error box is named in Polish whatever the locale. The message box keeps
+// the name a window has, its caption.
+void NameForScreenReaders(Gtk::MessageDialog& dialog, Icon icon) {
+  if (icon == Icon::Error) {
+    atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(dialog.gobj())), kErrorBoxName);
+  }
+}
+
 void RunModalBox(const std::string& caption, const std::string& text, Icon icon) {
   // Given as markup, the text keeps the normal weight; plain text would be shown in bold.
   Gtk::MessageDialog dialog(Glib::Markup::escape_text(text), true,
                             icon == Icon::Error ? Gtk::MESSAGE_ERROR : Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK,
                             true);
   dialog.set_title(caption);
+  NameForScreenReaders(dialog, icon);
   if (Gtk::Window* owner = ShownOwner()) {
     dialog.set_transient_for(*owner);  // so window managers keep the box with its window
+  } else {
+    // GTK leaves message dialogs off the taskbar. With no window of the program shown,
+    // the box is the program: listed, it can be brought back from behind other windows.
+    dialog.set_skip_taskbar_hint(false);
+    dialog.set_skip_pager_hint(false);
   }
   dialog.set_position(Gtk::WIN_POS_CENTER);
   dialog.set_default_response(Gtk::RESPONSE_OK);

@@ -45,4 +45,10 @@ platform::TRect PlaceInParent(Gtk::Widget& widget);
 // The X window id of a realized window, for xdotool and import.
 unsigned long XWindowId(Gtk::Widget& window);
 
+// What the desktop reads from a realized window's X properties: the names of the states
+// it is asked to show the window in (_NET_WM_STATE), and the X window it belongs to
+// (WM_TRANSIENT_FOR), 0 when it names none.
+std::vector<std::string> XWindowStates(Gtk::Widget& window);
+unsigned long XTransientFor(Gtk::Widget& window);
+
 }  // namespace gtk_test_support

@@ -1,6 +1,6 @@
 #pragma once
-// Sets LC_CTYPE for the life of the object and puts the previous one back; and the same
-// for one environment variable.
+// Sets LC_CTYPE (or another category) for the life of the object and puts the previous one
+// back; and the same for one environment variable.
 
 #include <clocale>
 #include <cstdlib>
@@ -11,10 +11,11 @@ namespace testing_support {
 
 class LocaleScope {
  public:
-  explicit LocaleScope(const char* locale) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
-    ok_ = std::setlocale(LC_CTYPE, locale) != nullptr;
+  explicit LocaleScope(const char* locale, int category = LC_CTYPE)
+      : category_(category), saved_(std::setlocale(category, nullptr)) {
+    ok_ = std::setlocale(category, locale) != nullptr;
   }
-  ~LocaleScope() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  ~LocaleScope() { std::setlocale(category_, saved_.c_str()); }
   LocaleScope(const LocaleScope&) = delete;
   LocaleScope& operator=(const LocaleScope&) = delete;
   LocaleScope(LocaleScope&&) = delete;
@@ -23,6 +24,7 @@ class LocaleScope {
   [[nodiscard]] bool Ok() const { return ok_; }
 
  private:
+  int category_;
   std::string saved_;
   bool ok_ = false;
 };

@@ -1,6 +1,8 @@
 // The modal boxes on a real display: caption, text in the normal weight, icon, one button
 // of its own width, centred on the screen, kept with the program's window when it is
-// shown, and dismissed by the keys a user presses.
+// shown and listed by the desktop when it is not, named for a screen reader in Polish,
+// and dismissed by the keys a user presses.
+#include <atk/atk.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
@@ -9,6 +11,7 @@
 #include <gtkmm/messagedialog.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -18,6 +21,7 @@
 #include "gtk_support/GtkTestSupport.h"
 #include "gtk_support/Programs.h"
 #include "platform/gtk/GtkDialogs.h"
+#include "support/LocaleScope.h"
 
 namespace platform_gtk_tests {
 namespace {
@@ -48,6 +52,11 @@ struct SeenBox {
   std::vector<std::string> bold_texts;
   Gtk::Window* transient_for = nullptr;
   int button_left = 0, button_width = 0, button_row_width = 0;
+  std::string accessible_name;
+  // What the desktop reads from the box's X window: the states it is to show it in, and
+  // whether it names a window it belongs to.
+  std::vector<std::string> window_states;
+  bool x_transient_for = false;
 };
 
 // Whether the label is drawn in a weight above the normal: by its style or its text's
@@ -82,6 +91,10 @@ SeenBox Look(Gtk::Window& box) {
   seen.width = box.get_allocated_width();
   seen.height = box.get_allocated_height();
   seen.transient_for = box.get_transient_for();
+  const char* accessible_name = atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(box.gobj())));
+  seen.accessible_name = accessible_name != nullptr ? accessible_name : "";
+  seen.window_states = XWindowStates(box);
+  seen.x_transient_for = XTransientFor(box) != 0;
   for (auto* button : WidgetsOfType<Gtk::Button>(box)) {
     if (button->get_visible()) {
       seen.buttons.push_back(button->get_label());
@@ -114,6 +127,8 @@ SeenBox Look(Gtk::Window& box) {
 class BoxOnScreen : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoxOnScreen, ShowsItsCaptionTextAndIconAndTheKeyDismissesIt) {
+  // GTK's own texts in English, as a program started without a locale has them.
+  const testing_support::LocaleScope untranslated("C", LC_MESSAGES);
   const std::string caption = "Project1";
   // Text that would be markup, were it taken as such, is shown as it is.
   const std::string text =
@@ -168,6 +183,12 @@ TEST_P(BoxOnScreen, ShowsItsCaptionTextAndIconAndTheKeyDismissesIt) {
   EXPECT_EQ(seen.texts, std::vector<std::string>({text}));
   EXPECT_EQ(seen.bold_texts, std::vector<std::string>()) << "the text is in the normal weight";
   EXPECT_EQ(seen.transient_for, GetParam().main_window ? &main_window : nullptr);
+  EXPECT_EQ(seen.x_transient_for, GetParam().main_window);
+  // Without its window on screen, the box is one the taskbar lists, so it can be found again.
+  const bool listed = std::find(seen.window_states.begin(), seen.window_states.end(),
+                                "_NET_WM_STATE_SKIP_TASKBAR") == seen.window_states.end();
+  EXPECT_EQ(listed, !GetParam().main_window) << ::testing::PrintToString(seen.window_states);
+  EXPECT_EQ(seen.accessible_name, GetParam().kind == Kind::Error ? "Błąd" : caption);
   EXPECT_EQ(seen.buttons, std::vector<std::string>({"_OK"}));
   // OK keeps its own width, in the middle of its row, not stretched across the box.
   EXPECT_GT(seen.button_width, 20);

@@ -1,5 +1,6 @@
 #include "platform/webkit/ReadyWebViews.h"
 
+#include "platform/webkit/PageFullscreen.h"
 #include "platform/webkit/PageMenu.h"
 #include "platform/webkit/WebKitPolicies.h"
 
@@ -22,6 +23,7 @@ GObjectPtr<WebKitWebView> NewView(WebKitWebContext* context) {
   GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   AnswerPagesAtOnce(view.get());
   OfferPageMenu(view.get());
+  RefuseFullscreen(view.get());
   return view;
 }
 

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs Project1 for everyday use: FOLDER (default ~/Project1) holds the program and its
-# linki.ini, and the desktop's menu starts it there.
+# Installs Project1 for everyday use: FOLDER (default ~/Programs/Project1, or ~/Project1
+# where an earlier version installed it) holds the program and its linki.ini, and the
+# desktop's menu starts it there.
 #   install.sh [--executable FILE] [FOLDER]   builds a release (or takes the built FILE),
 #                                             copies it into FOLDER, places the example list
 #                                             there when FOLDER has none, and registers the
 #                                             menu entry and the icon for the user
 #   install.sh --uninstall [FOLDER]           removes what the install placed; never the list
-# Installing again updates the program and leaves the list as it is.
+# Installing again updates the program and leaves the list as it is. FOLDER may not lie in
+# a git work tree (a clone of this repository is one) or in the source tree: git clean -x
+# would delete the program and the list there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/not-under-sudo.sh"
+refuse_sudo "$root" install.sh "install the program for root, and build it"
 build=${BUILD_DIR:-$root/build-release}
 icon_name=linkwalker-project1.svg
 # The entry's name before it was named after the application id; an update removes it.
@@ -35,6 +40,73 @@ data_home() {
 
 absolute() {
   realpath -ms -- "$1"
+}
+
+# Where the program goes when no FOLDER is named. Earlier versions installed into ~/Project1,
+# the folder a clone of this repository gets by default, so that is used only where a program
+# lies from such an install.
+new_default=$HOME/Programs/Project1
+earlier_default=$HOME/Project1
+default_folder() {
+  if [ -f "$earlier_default/Project1" ]; then
+    absolute "$earlier_default"
+  else
+    absolute "$new_default"
+  fi
+}
+
+# Prints the git work tree or the source tree that FOLDER lies in, and fails when it lies in
+# neither. A work tree is found by the .git (a folder, or a file in linked work trees and
+# submodules) at its top, so no git is needed.
+enclosing_tree() {
+  local path source
+  path=$(realpath -m -- "$1")
+  source=$(realpath -- "$root")
+  if [[ $path/ == "$source"/* ]]; then
+    printf 'the source tree %s' "$source"
+    return 0
+  fi
+  while true; do
+    if [ -e "$path/.git" ] || [ -L "$path/.git" ]; then
+      printf 'the git work tree %s' "$path"
+      return 0
+    fi
+    [ "$path" != / ] || return 1
+    path=$(dirname "$path")
+  done
+}
+
+# Refuses a folder in a git work tree or the source tree, naming one to use instead.
+refuse_tree() {
+  local folder=$1 tree=$2 instead=
+  if ! enclosing_tree "$new_default" >/dev/null; then
+    instead=", for example: bash scripts/install.sh $new_default"
+  fi
+  if [ "$folder" = "$(absolute "$earlier_default")" ] && [ -f "$folder/Project1" ]; then
+    local move=
+    [ -e "$folder/linki.ini" ] && move="
+  mkdir -p $new_default && mv $folder/linki.ini $new_default/"
+    fail "An earlier install lies in $tree: the program and its linki.ini are untracked files there, which" \
+      "git clean -x deletes. Move them out of it:
+  bash scripts/install.sh --uninstall $folder$move
+  bash scripts/install.sh"
+  fi
+  fail "Not installing into $folder: it lies in $tree, where git clean -x would delete the program" \
+    "and your linki.ini. Name a folder outside it$instead"
+}
+
+# Everything that rules FOLDER out, checked before a release is built.
+check_install_folder() {
+  local folder=$1 tree
+  entry_for "$folder" >/dev/null || exit 1
+  if tree=$(enclosing_tree "$folder"); then
+    refuse_tree "$folder" "$tree"
+  fi
+  [ -e "$folder" ] && [ ! -d "$folder" ] && fail "Not a folder: $folder"
+  if [ -d "$folder/Project1" ] && [ ! -L "$folder/Project1" ]; then
+    fail "Not installing into $folder: $folder/Project1 is a folder, where the program would go"
+  fi
+  return 0
 }
 
 version() {
@@ -73,7 +145,7 @@ install_program() {
   local entry
   entry=$(entry_for "$folder") || exit 1
   [ -x "$executable" ] || fail "Not an executable: $executable"
-  [ -e "$folder" ] && [ ! -d "$folder" ] && fail "Not a folder: $folder"
+  check_install_folder "$folder"
 
   mkdir -p "$folder"
   replace_file "$executable" "$folder/Project1" 755
@@ -130,6 +202,10 @@ uninstall_program() {
   $removed || fail "Project1 is not installed in $folder"
   if [ -e "$folder/linki.ini" ]; then
     echo "Kept the link list $folder/linki.ini"
+    local tree
+    if tree=$(enclosing_tree "$folder"); then
+      echo "It lies in $tree, where git clean -x deletes it: move it to the folder you install into"
+    fi
   fi
   rmdir "$folder" 2>/dev/null || true
 }
@@ -145,7 +221,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -le 1 ] || usage
-folder=$(absolute "${1:-$HOME/Project1}")
+if [ $# -eq 1 ]; then
+  folder=$(absolute "$1")
+else
+  folder=$(default_folder)
+fi
 
 if $uninstall; then
   [ -z "$executable" ] || usage
@@ -153,7 +233,7 @@ if $uninstall; then
   exit 0
 fi
 if [ -z "$executable" ]; then
-  entry_for "$folder" >/dev/null || exit 1
+  check_install_folder "$folder"
   build_release
   executable=$build/Project1
 fi

@@ -79,8 +79,12 @@ class UserHome:
 
     def install(self, *args):
         """Runs install.sh with `args`; the completed process, output as text."""
+        return self.install_with(INSTALL_SCRIPT, *args)
+
+    def install_with(self, script, *args):
+        """Runs the install script `script` (a copy elsewhere) with `args`."""
         return subprocess.run(
-            ["bash", str(INSTALL_SCRIPT), *map(str, args)],
+            ["bash", str(script), *map(str, args)],
             env=self.environment(),
             cwd=self.root,
             capture_output=True,

@@ -1,13 +1,17 @@
 """scripts/install.sh for a user with a fresh home: the program's folder, the menu entry and
-the icon it places, an update that keeps the user's list, and the uninstall."""
+the icon it places, an update that keeps the user's list, the uninstall, and the folders it
+refuses: those in a git work tree, such as the user's clone, or in the source tree."""
 
 import os
+import shutil
+import tempfile
 import time
 import unittest
 from pathlib import Path
 
 from installing import (
     EXAMPLE_LIST,
+    SOURCE,
     ICON_PATH,
     ICON_SOURCE,
     OLD_ENTRY_NAME,
@@ -107,6 +111,121 @@ class InstallTest(InstallTestCase):
         result = self.failed_install("--executable", self.user.root / "nie-ma", folder)
         self.assertIn("Not an executable", result.stderr)
         self.assertFalse(self.user.entry.exists())
+
+
+class FolderTest(InstallTestCase):
+    """Where the program goes, and the folders where the untracked program and list would be
+    lost to git clean -x."""
+
+    def assert_nothing_placed(self, *folders):
+        for folder in folders:
+            self.assertFalse((folder / "Project1").is_file(), folder)
+            self.assertFalse((folder / "linki.ini").exists(), folder)
+        self.assertFalse(self.user.entry.exists())
+
+    def clone_at(self, folder, git_entry="folder"):
+        """A folder made a git work tree: its .git a folder, or a file as in a linked work tree."""
+        folder.mkdir(parents=True, exist_ok=True)
+        if git_entry == "folder":
+            (folder / ".git").mkdir()
+        else:
+            (folder / ".git").write_text("gitdir: /elsewhere/.git/worktrees/x\n")
+        return folder
+
+    def test_without_a_folder_it_goes_to_programs_unless_an_earlier_install_is_in_project1(self):
+        programs, earlier = self.user.home / "Programs" / "Project1", self.user.home / "Project1"
+        cases = [
+            # (what the home holds before, where the program goes, the folder left alone)
+            ("nothing", programs, earlier),
+            ("an earlier install in ~/Project1", earlier, programs),
+        ]
+        for before, folder, other in cases:
+            with self.subTest(before=before):
+                if folder == earlier:
+                    self.install("--executable", self.user.recorder("earlier"), earlier)
+                    (earlier / "linki.ini").write_bytes(EDITED_LIST)
+                newer = self.user.recorder("newer")
+
+                self.install("--executable", newer)
+
+                self.assertEqual((folder / "Project1").read_bytes(), newer.read_bytes())
+                self.assertFalse(other.exists())
+                self.user.started_file.unlink(missing_ok=True)
+                self.assertEqual(self.user.launch(self.user.entry).returncode, 0)
+                self.assertEqual(self.wait_started(), (str(folder / "Project1"), str(folder)))
+                self.install("--uninstall")
+                self.assertFalse((folder / "Project1").exists())
+                if folder == earlier:
+                    self.assertEqual((earlier / "linki.ini").read_bytes(), EDITED_LIST)
+                shutil.rmtree(folder, ignore_errors=True)
+
+    def test_a_folder_in_a_git_work_tree_is_refused_before_anything_is_placed(self):
+        home = self.user.home
+        cases = {
+            "the clone itself": lambda: self.clone_at(home / "Project1"),
+            "a folder in a clone": lambda: self.clone_at(home / "src" / "Project1") / "build" / "out",
+            "a linked work tree": lambda: self.clone_at(home / "worktree", git_entry="file") / "install",
+            "a link to a clone": lambda: self.symlink(home / "przez-link", self.clone_at(home / "klon")),
+        }
+        for name, make in cases.items():
+            with self.subTest(name):
+                folder = make()
+                result = self.failed_install("--executable", self.user.recorder(), folder)
+                self.assertIn(f"Not installing into {folder}: it lies in the git work tree", result.stderr)
+                self.assertIn(f"bash scripts/install.sh {home / 'Programs' / 'Project1'}", result.stderr)
+                self.assert_nothing_placed(folder)
+
+    def symlink(self, link, target):
+        link.symlink_to(target)
+        return link
+
+    def test_a_folder_in_the_source_tree_is_refused(self):
+        # A source tree without git, as from a tarball: a copy of what install.sh reads.
+        source = Path(tempfile.mkdtemp(prefix="project1-source-"))
+        self.addCleanup(shutil.rmtree, source)
+        for part in ["scripts", "desktop", "example"]:
+            shutil.copytree(SOURCE / part, source / part)
+        shutil.copy(SOURCE / "CMakeLists.txt", source)
+        for folder in [source, source / "Project1"]:
+            with self.subTest(folder=folder.name):
+                script = source / "scripts" / "install.sh"
+                result = self.user.install_with(script, "--executable", self.user.recorder(), folder)
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                self.assertIn(f"it lies in the source tree {source}", result.stderr)
+                self.assert_nothing_placed(folder)
+
+    def test_an_earlier_install_in_a_clone_is_refused_and_the_way_out_it_names_keeps_the_list(self):
+        clone = self.clone_at(self.user.home / "Project1")
+        (clone / "Project1").write_bytes(b"#!/bin/sh\n# earlier\n")
+        (clone / "Project1").chmod(0o755)
+        (clone / "linki.ini").write_bytes(EDITED_LIST)
+
+        result = self.failed_install("--executable", self.user.recorder())
+
+        self.assertIn(f"An earlier install lies in the git work tree {clone}", result.stderr)
+        self.assertEqual((clone / "linki.ini").read_bytes(), EDITED_LIST)
+        self.assertFalse((self.user.home / "Programs").exists())
+        # The commands the message names, in its order.
+        commands = [line.strip() for line in result.stderr.splitlines() if line.startswith("  ")]
+        self.assertEqual(len(commands), 3, result.stderr)
+        self.assertIn("git clean -x deletes it", self.install(*commands[0].split()[2:]).stdout)
+        mkdir, move = commands[1].split(" && ")
+        Path(mkdir.split()[-1]).mkdir(parents=True)
+        shutil.move(move.split()[1], move.split()[2])
+        self.install("--executable", self.user.recorder("newer"), *commands[2].split()[2:])
+
+        folder = self.user.home / "Programs" / "Project1"
+        self.assertEqual((folder / "linki.ini").read_bytes(), EDITED_LIST)
+        self.assertEqual(sorted(p.name for p in clone.iterdir()), [".git"])
+
+    def test_a_folder_whose_project1_is_a_folder_is_refused(self):
+        # The home, say, where ~/Project1 is the user's clone.
+        folder = self.user.root / "dom"
+        (folder / "Project1").mkdir(parents=True)
+        result = self.failed_install("--executable", self.user.recorder(), folder)
+        self.assertIn(f"{folder}/Project1 is a folder", result.stderr)
+        self.assertEqual(list((folder / "Project1").iterdir()), [])
+        self.assertFalse((folder / "linki.ini").exists())
 
 
 class UpdateTest(InstallTestCase):

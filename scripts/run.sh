@@ -5,6 +5,8 @@
 # scripts/install.sh puts the program and its list in a folder of their own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/not-under-sudo.sh"
+refuse_sudo "$root" run.sh "build and start the program"
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh" program
 BUILD_DIR=$build "$root/scripts/build.sh" -DLINKWALKER_DEVELOPER=OFF

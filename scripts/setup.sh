@@ -8,12 +8,13 @@
 set -euo pipefail
 
 # Building the program, and what it needs at run time beyond the libraries' own dependencies:
-# the web process sandbox, the certificates HTTPS pages are checked against, and the loader
-# GTK draws SVG icons with.
+# the web process sandbox, the certificates HTTPS pages are checked against, the loader GTK
+# draws SVG icons with, and the accessibility bus screen readers reach the program through
+# (the session bus starts it from at-spi2-core's service; the libraries only recommend it).
 program_packages=(
   build-essential cmake pkg-config
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
-  bubblewrap xdg-dbus-proxy ca-certificates librsvg2-common
+  bubblewrap xdg-dbus-proxy ca-certificates librsvg2-common at-spi2-core
 )
 # GoogleTest and Google Benchmark, clang for the fuzz targets, clang-format and clang-tidy for
 # the lint checks, Xvfb and the user's hands and eyes for the GUI tests, the desktop entry's

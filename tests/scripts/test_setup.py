@@ -93,6 +93,17 @@ class SetupTest(unittest.TestCase):
             machine.recorded_calls(), ["apt-get update -q", "apt-get install -y -q --no-install-recommends gnuplot-nox"]
         )
 
+    def test_the_program_path_brings_what_serves_the_accessibility_bus(self):
+        # Screen readers reach the program's names through the accessibility bus, which the
+        # session bus starts from this service file; without it every page process warns.
+        service = Path("/usr/share/dbus-1/services/org.a11y.Bus.service")
+        if not service.exists():
+            self.skipTest(f"{service} is not installed here")
+        owner = subprocess.run(["dpkg-query", "-S", str(service)], capture_output=True, text=True, check=True)
+        package = owner.stdout.split(":")[0].strip()
+        listed = subprocess.run(["bash", str(SETUP), "--list", "program"], capture_output=True, text=True, check=True)
+        self.assertIn(package, listed.stdout.split())
+
     def test_an_unknown_path_is_refused(self):
         result = self.machine(user_id=0).setup("wszystko")
         self.assertEqual(result.returncode, 2)

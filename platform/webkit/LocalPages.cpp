@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <string>
+
+#include "platform/webkit/RefusedPorts.h"
 #include "platform/webkit/WebAddress.h"
 
 namespace platform {
@@ -31,6 +34,17 @@ std::string NotAnAddressPage(const std::string& link, const std::string& why) {
                  "Powód: " + why);
 }
 
+// WebKit would show an empty page in its place, and say nothing.
+std::string RefusedPortPage(const std::string& link, int port) {
+  const auto number = std::to_string(port);
+  return OwnPage("Ten port jest zablokowany", "Ten port jest zablokowany", link,
+                 "Przeglądarka nie otwiera stron na porcie " + number +
+                     ", bo należy on do innych usług niż strony internetowe, a strona mogłaby przez niego do "
+                     "nich sięgnąć.",
+                 "Szczegóły: port " + number +
+                     " jest na liście portów, których przeglądarki nie otwierają (standard Fetch).");
+}
+
 // The view loads the page as any other address, and it reaches nothing outside.
 std::string AsDataAddress(const std::string& html) {
   g_autofree char* escaped = g_uri_escape_string(html.c_str(), nullptr, FALSE);
@@ -46,6 +60,9 @@ std::string AddressToShow(const std::string& link) {
   }
   if (const auto why = WhyNotAWebAddress(address)) {
     return AsDataAddress(NotAnAddressPage(link, *why));
+  }
+  if (const auto port = RefusedPort(address)) {
+    return AsDataAddress(RefusedPortPage(link, *port));
   }
   return Escaped(address);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The pages the program itself shows in the browser area where a link gives nothing to
-// load: text that is no web address, an address that gave no page, and every link when
-// pages cannot be shown at all. They are built here, from the link's text, and load
-// nothing from the network.
+// load: text that is no web address, an address on a port the browser refuses, an address
+// that gave no page, and every link when pages cannot be shown at all. They are built
+// here, from the link's text, and load nothing from the network.
 
 #include <string>
 
@@ -10,7 +10,8 @@ namespace platform {
 
 // What the view loads for `link`: the web address it names, as a browser's address bar
 // reads it and with what a browser escapes escaped; an empty page for an empty or blank
-// link; for text that is no web address, a data: page of ours naming it and saying why.
+// link; for text that is no web address, and for an address on a port the browser never
+// opens, a data: page of ours naming it and saying why.
 [[nodiscard]] std::string AddressToShow(const std::string& link);
 
 // The page shown for `link` when its load failed: `headline` and `explanation` say in

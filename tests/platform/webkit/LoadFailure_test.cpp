@@ -179,6 +179,21 @@ TEST_F(LoadFailureTest, ALoadTheNetworkCancelsOnItsOwnIsSentAgainBeforeOurPageSa
   EXPECT_EQ(server.CountOf("/wolna"), kTries);
 }
 
+// WebKit refuses the ports of other services without a word, leaving an empty page: ours
+// says so instead, and nothing is sent there.
+TEST_F(LoadFailureTest, APortTheBrowserRefusesShowsOurPageNamingThePort) {
+  for (const std::string port : {"9", "25", "0", "10080"}) {
+    const auto link = "127.0.0.1:" + port + "/poczta";
+
+    VisitAfterAPage(link);
+
+    EXPECT_EQ(Title(), "Ten port jest zablokowany") << port;
+    EXPECT_THAT(PageText(),
+                AllOf(HasSubstr(link), HasSubstr("na porcie " + port + ","), HasSubstr("w swoim czasie")))
+        << port;
+  }
+}
+
 // The server answered: its own page for 404 or 500 stays, whatever it says.
 TEST_F(LoadFailureTest, AServersOwnErrorPageStays) {
   for (const int status : {404, 500}) {

@@ -55,6 +55,7 @@ void TForm1::BuildLayout() {
   WebBrowser_V11.SetAlign(TAlign::alClient);
   WebBrowser_V11.SetBounds(0, 33, 672, 468);
   WebBrowser_V11.SetTabOrder(0);
+  WebBrowser_V11.SetAccessibleName("Strona");
 
   Timer1.SetEnabled(false);
 

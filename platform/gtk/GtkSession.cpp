@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/gtk/AccessibleApplication.h"
+
 namespace platform {
 
 namespace {
@@ -30,6 +32,7 @@ GtkSession::GtkSession() : application_(NamedApplication()) {
     throw std::runtime_error("GTK could not be started");
   }
   gdk_set_program_class(kApplicationId);  // the window's WM_CLASS class, as its name
+  NameTheAccessibleApplication();         // screen readers say "Project1", not the id
   application_->hold();                   // no window of ours is added to it; keep it from quitting
 }
 

@@ -82,7 +82,7 @@ void MemoText::CoverHyphenAfter(const Cairo::RefPtr<Cairo::Context>& cr, const G
   cr->restore();
 }
 
-MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo) {
+MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo, ReaderName::OnAPartInside) {
   // External: no scroll bars, and the view's content does not decide the memo's size.
   Widget().set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
   Widget().set_shadow_type(Gtk::SHADOW_IN);

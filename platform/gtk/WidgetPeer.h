@@ -1,8 +1,8 @@
 #pragma once
 // The part every control's peer shares: one widget, named after its control (and for
-// screen readers as the control says), put into the area the control sits in, at the
-// control's bounds and shown while the control is. A control that hides with the focus
-// passes it on.
+// screen readers as the control says, unless a part inside it carries that name), put into
+// the area the control sits in, at the control's bounds and shown while the control is. A
+// control that hides with the focus passes it on.
 
 #include <atkmm/object.h>
 #include <gtkmm/widget.h>
@@ -13,12 +13,18 @@
 
 namespace platform {
 
+// What a screen reader finds under the control's name: the widget itself, or the part
+// inside it that takes the focus, which the peer names (a reader hearing both would hear
+// the name twice).
+enum class ReaderName { OnTheWidget, OnAPartInside };
+
 template <typename WidgetType>
 class WidgetPeer : public ControlPeer {
  public:
-  WidgetPeer(ControlArea& area, const TControl& control) : area_(area) {
+  WidgetPeer(ControlArea& area, const TControl& control, ReaderName reader_name = ReaderName::OnTheWidget)
+      : area_(area) {
     widget_.set_name(control.Name());
-    if (!control.AccessibleName().empty()) {
+    if (reader_name == ReaderName::OnTheWidget && !control.AccessibleName().empty()) {
       widget_.get_accessible()->set_name(control.AccessibleName());
     }
     area_.Place(widget_, control.Bounds());

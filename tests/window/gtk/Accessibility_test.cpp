@@ -1,5 +1,6 @@
 // The shown main window as a screen reader finds it through the accessibility tree: the
-// controls have names and roles, and the gauge is a progress bar with its value.
+// controls have names and roles, each name once, and the gauge is a progress bar with its
+// value.
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,31 @@ bool InTreeUnder(AtkObject* object, AtkObject* root) {
   return false;
 }
 
+// The web view the browser control shows a page in: the widget a reader lands on there.
+Gtk::Widget* ShownWebView(Gtk::Widget& browser) {
+  const GType web_view = g_type_from_name("WebKitWebView");
+  for (Gtk::Widget* widget : gtk_test_support::WidgetsOfType<Gtk::Widget>(browser)) {
+    if (web_view != 0 && g_type_is_a(G_OBJECT_TYPE(widget->gobj()), web_view) && widget->get_visible()) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// Every name in the tree under `object`, `object`'s own included, as often as it is given.
+void CollectNames(AtkObject* object, std::multiset<std::string>& names) {
+  if (const char* name = atk_object_get_name(object); name != nullptr && *name != '\0') {
+    names.insert(name);
+  }
+  for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (child != nullptr) {
+      CollectNames(child, names);
+      g_object_unref(child);
+    }
+  }
+}
+
 struct Named {
   const char* control;
   const char* inner;  // the widget type inside the control that a reader lands on, or ""
@@ -48,6 +75,7 @@ TEST_F(OpenWindowTest, EveryControlAReaderLandsOnHasANameAndARole) {
       {"Button1", "", ATK_ROLE_PUSH_BUTTON, "Jeszcze szybciej >>"},
       {"Gauge1", "", ATK_ROLE_PROGRESS_BAR, "Postęp wczytywania"},
       {"Memo1", "textview", ATK_ROLE_TEXT, "Lista adresów"},
+      {"WebBrowser_V11", "webview", ATK_ROLE_FILLER, "Strona"},  // the engine's own role
   };
   for (const auto& [control, inner, role, name] : expected) {
     Gtk::Widget* widget = &Widget(control);
@@ -55,6 +83,9 @@ TEST_F(OpenWindowTest, EveryControlAReaderLandsOnHasANameAndARole) {
       const auto views = gtk_test_support::WidgetsOfType<Gtk::TextView>(*widget);
       ASSERT_EQ(views.size(), 1U) << control;
       widget = views[0];
+    } else if (std::string(inner) == "webview") {
+      widget = ShownWebView(*widget);
+      ASSERT_NE(widget, nullptr) << control;
     }
     AtkObject* accessible = AccessibleOf(*widget);
     const char* atk_name = atk_object_get_name(accessible);
@@ -63,6 +94,37 @@ TEST_F(OpenWindowTest, EveryControlAReaderLandsOnHasANameAndARole) {
         << control << " is a " << atk_role_get_name(atk_object_get_role(accessible));
     EXPECT_TRUE(InTreeUnder(accessible, window)) << control << " is outside the window's tree";
   }
+}
+
+// A walk long enough for both of the engine's views to show pages.
+class LongerWalkTest : public OpenWindowTest {
+ protected:
+  static constexpr int kExtraLinks = 12;
+  LongerWalkTest() : OpenWindowTest(kPlainPage, kExtraLinks) {}
+};
+
+// A reader moving through the window hears each name once: a control's name is on the part
+// it lands on, not also on what holds it. The page's pane keeps its name whichever of the
+// engine's views shows the page.
+TEST_F(LongerWalkTest, EachNameIsGivenOnceAndThePageKeepsItsNameFromViewToView) {
+  ASSERT_TRUE(WaitForFirstPage());
+  Gtk::Widget* first_view = ShownWebView(Widget("WebBrowser_V11"));
+  ASSERT_NE(first_view, nullptr);
+  Gtk::Widget* view = first_view;
+  for (std::size_t visited = 1; view == first_view && visited < form->Memo1.Lines.Count() - 1; ++visited) {
+    std::multiset<std::string> names;
+    CollectNames(AccessibleOf(Window()), names);
+    for (const char* name : {"Adres", "Lista adresów", "Postęp wczytywania", "Strona"}) {
+      EXPECT_EQ(names.count(name), 1U) << name << " with page " << visited;
+    }
+    form->Button1.Click();  // the next page comes at once
+    ASSERT_TRUE(gtk_test_support::RunLoopUntil(
+        [&] { return server.PagePaths().size() > visited && !form->Gauge1.Visible(); }, 30s));
+    view = ShownWebView(Widget("WebBrowser_V11"));
+    ASSERT_NE(view, nullptr);
+  }
+  ASSERT_NE(view, first_view) << "the engine's other view never showed a page";
+  EXPECT_STREQ(atk_object_get_name(AccessibleOf(*view)), "Strona");
 }
 
 // The gauge's value is its share done, 0 to 1, as the bar shows it.

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+#include "platform/gtk/EditMenu.h"
+
 namespace platform {
 
 namespace {
@@ -89,6 +91,7 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   text_.set_editable(true);
   text_.set_accepts_tab(false);  // Tab moves the focus on, as in every other control
+  OfferEditMenu(text_);
   if (!memo.AccessibleName().empty()) {
     text_.get_accessible()->set_name(memo.AccessibleName());  // the part that takes the focus
   }

@@ -1,7 +1,7 @@
 #pragma once
-// A memo: an editable text view, long lines wrapped at word boundaries (a word longer than
-// the line is broken where it must), no scroll bars. It keeps the control's size however
-// many lines it holds.
+// A memo: an editable text view with the program's own right-click menu, long lines wrapped
+// at word boundaries (a word longer than the line is broken where it must), no scroll
+// bars. It keeps the control's size however many lines it holds.
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>

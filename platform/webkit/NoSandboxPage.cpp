@@ -2,7 +2,7 @@
 
 #include <gtkmm/cssprovider.h>
 
-#include "platform/webkit/LocalPages.h"
+#include <utility>
 
 namespace platform {
 
@@ -19,7 +19,7 @@ void PaintAsPage(Gtk::Widget& widget) {
 
 }  // namespace
 
-NoSandboxPage::NoSandboxPage(Gtk::Box& area, std::string why)
+NoSandboxPage::NoSandboxPage(Gtk::Box& area, LaunchProblem why)
     : why_(std::move(why)), sheet_(scroller_.get_hadjustment(), scroller_.get_vadjustment()) {
   for (auto* shown : area.get_children()) {
     shown->hide();
@@ -40,6 +40,6 @@ NoSandboxPage::NoSandboxPage(Gtk::Box& area, std::string why)
   scroller_.show_all();
 }
 
-void NoSandboxPage::Show(const std::string& link) { text_.set_markup(NoSandboxNotice(link, why_)); }
+void NoSandboxPage::Show(const std::string& link) { text_.set_markup(LaunchNotice(link, why_)); }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// What the browser area shows, in place of the web view, when the web-process sandbox
-// cannot start: each visit names its link and says why no page is shown and what to do.
-// It is a GTK label, so showing it starts no web process and loads nothing.
+// What the browser area shows, in place of the web view, when no page process can start
+// (the web-process sandbox cannot, or a check before a launch failed): each visit names
+// its link and says why no page is shown and what to do. It is a GTK label, so showing it
+// starts no web process and loads nothing.
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -10,12 +11,14 @@
 
 #include <string>
 
+#include "platform/webkit/LaunchProblem.h"
+
 namespace platform {
 
 class NoSandboxPage {
  public:
   // Hides what `area` holds and shows the page there instead.
-  NoSandboxPage(Gtk::Box& area, std::string why);
+  NoSandboxPage(Gtk::Box& area, LaunchProblem why);
   NoSandboxPage(const NoSandboxPage&) = delete;
   NoSandboxPage& operator=(const NoSandboxPage&) = delete;
   NoSandboxPage(NoSandboxPage&&) = delete;
@@ -25,7 +28,7 @@ class NoSandboxPage {
   void Show(const std::string& link);
 
  private:
-  std::string why_;
+  LaunchProblem why_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Viewport sheet_;
   Gtk::Label text_;

@@ -16,6 +16,14 @@ namespace {
 // most: on a busy machine the same race may well come back on the next try.
 constexpr int kSendsAfterCancelAtMost = 3;
 
+// Without the sandbox no page process is ever to start; other causes may pass.
+std::optional<std::string> LastingProblem(const std::optional<LaunchProblem>& problem) {
+  if (problem && problem->cause == LaunchCause::Sandbox) {
+    return problem->why;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const char* TerminationCause(WebKitWebProcessTerminationReason reason) {
@@ -94,9 +102,9 @@ void WebKitEngine::View::OnWebProcessTerminated(WebKitWebView* /*web_view*/,
   }
 }
 
-WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem)
+WebKitEngine::View::View(TWebBrowser_V1& browser, const std::optional<LaunchProblem>& start_problem)
     : control(browser),
-      context(std::move(sandbox_problem)),
+      context(LastingProblem(start_problem)),
       memory_watch(PageMemoryStopAt(PageMemoryCeiling(MachineMemory()))) {
   for (int index = 0; index < PageProcessTurns::kViews; ++index) {
     slots.at(index).engine = this;
@@ -108,7 +116,10 @@ WebKitEngine::View::View(TWebBrowser_V1& browser, std::optional<std::string> san
   gtk_box_pack_start(box.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
   box.show();
-  if (!context.SandboxProblem()) {  // a page process that cannot start would end the program
+  // A page process that cannot start would end the program.
+  if (start_problem && !context.SandboxProblem()) {
+    StartRefused(ShownSlot(), *start_problem);  // the first visit looks again
+  } else if (!start_problem) {
     StartProcess(ShownSlot());
   }
 }
@@ -162,7 +173,7 @@ std::optional<std::string> WebKitEngine::Navigate(const std::string& url) {
 // cannot: the browser area says so instead.
 void WebKitEngine::ShowWithoutSandbox(const std::string& link, const std::string& why) {
   if (!no_sandbox_page_) {
-    no_sandbox_page_ = std::make_unique<NoSandboxPage>(view_->box, why);
+    no_sandbox_page_ = std::make_unique<NoSandboxPage>(view_->box, SandboxProblem(why));
   }
   no_sandbox_page_->Show(link);
 }

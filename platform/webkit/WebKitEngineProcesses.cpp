@@ -119,7 +119,7 @@ void WebKitEngine::View::StartStandby() {
 }
 
 void WebKitEngine::View::CheckLaunch(Slot& slot, void (View::*launch)(Slot&),
-                                     void (View::*refused)(Slot&, const std::string&)) {
+                                     void (View::*refused)(Slot&, const LaunchProblem&)) {
   slot.check_watch.disconnect();  // a check under way gives way to this one
   slot.launch_check = std::make_unique<SandboxTrial>();
   slot.check_watch = Glib::signal_timeout().connect(
@@ -139,8 +139,8 @@ void WebKitEngine::View::CheckLaunch(Slot& slot, void (View::*launch)(Slot&),
       kCheckEvery.count());
 }
 
-void WebKitEngine::View::StartRefused(Slot& slot, const std::string& why) {
-  std::cerr << "Project1: no page process can start now (" << why << "); a later visit tries again.\n"
+void WebKitEngine::View::StartRefused(Slot& slot, const LaunchProblem& why) {
+  std::cerr << "Project1: no page process can start now (" << Reason(why) << "); a later visit tries again.\n"
             << std::flush;
   turns.StartFailed(slot.index);
   if (IsShown(slot)) {
@@ -153,8 +153,9 @@ void WebKitEngine::View::SendChecked(Slot& slot) {
   SendNext();
 }
 
-void WebKitEngine::View::VisitRefused(Slot& /*slot*/, const std::string& why) {
-  std::cerr << "Project1: no page process can start now (" << why << "); the next visit tries again.\n"
+void WebKitEngine::View::VisitRefused(Slot& /*slot*/, const LaunchProblem& why) {
+  std::cerr << "Project1: no page process can start now (" << Reason(why)
+            << "); the next visit tries again.\n"
             << std::flush;
   address = unsent.front();
   unsent.pop_front();

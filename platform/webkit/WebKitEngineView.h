@@ -61,7 +61,8 @@ struct WebKitEngine::View {
     RequestRate requests;  // started by its pages
   };
 
-  View(TWebBrowser_V1& browser, std::optional<std::string> sandbox_problem);
+  // `start_problem`: the verdict of the trial at the start.
+  View(TWebBrowser_V1& browser, const std::optional<LaunchProblem>& start_problem);
   ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
@@ -94,13 +95,14 @@ struct WebKitEngine::View {
   // WebKit ends the program when a page process fails to start, so before each launch a
   // trial sandbox runs beside the main loop: `launch` follows when it passed, `refused`
   // with the reason when it did not.
-  void CheckLaunch(Slot& slot, void (View::*launch)(Slot&), void (View::*refused)(Slot&, const std::string&));
+  void CheckLaunch(Slot& slot, void (View::*launch)(Slot&),
+                   void (View::*refused)(Slot&, const LaunchProblem&));
   void CheckedStart(Slot& slot) { CheckLaunch(slot, &View::StartProcess, &View::StartRefused); }
-  void StartRefused(Slot& slot, const std::string& why);
+  void StartRefused(Slot& slot, const LaunchProblem& why);
   void SendChecked(Slot& slot);
   // The visit due cannot have a page process: the browser area says so, and the next visit
   // tries again.
-  void VisitRefused(Slot& slot, const std::string& why);
+  void VisitRefused(Slot& slot, const LaunchProblem& why);
   void HideNotice();
   void StartAgain(std::optional<int> view);
 

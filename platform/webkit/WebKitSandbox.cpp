@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/webkit/LaunchChecks.h"
+
 namespace platform {
 
 namespace {
@@ -77,10 +79,11 @@ SandboxTrial::SandboxTrial() {
     return;
   }
   if (!IsProgram(kBubblewrap)) {
-    verdict_ = std::string(kBubblewrap) + " is missing (package bubblewrap)";
+    verdict_ = SandboxProblem(std::string(kBubblewrap) + " is missing (package bubblewrap)");
   } else if (!IsProgram(kDbusProxy)) {
-    verdict_ = std::string(kDbusProxy) + " is missing (package xdg-dbus-proxy)";
+    verdict_ = SandboxProblem(std::string(kDbusProxy) + " is missing (package xdg-dbus-proxy)");
   } else {
+    checks_launch_ = true;
     Start(TrialCommand());
   }
 }
@@ -94,7 +97,7 @@ SandboxTrial::~SandboxTrial() {
   }
 }
 
-const std::optional<std::string>& SandboxTrial::Verdict() {
+const std::optional<LaunchProblem>& SandboxTrial::Verdict() {
   if (pid_ != -1) {
     // The process's watch must not reap it after this wait has: it gives way to an idle turn.
     const bool watched = end_watch_ != 0;
@@ -124,7 +127,7 @@ void SandboxTrial::Start(const std::vector<std::string>& command) {
   if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr,
                                 nullptr, &errors_, &error)) {
     g_autofree char* program = g_path_get_basename(command.front().c_str());
-    verdict_ = std::string(program) + " could not be run: " + error->message;
+    verdict_ = SandboxProblem(std::string(program) + " could not be run: " + error->message);
     return;
   }
   pid_ = pid;
@@ -195,7 +198,9 @@ void SandboxTrial::Conclude(int status, const std::string& said) {
   errors_ = -1;
   pid_ = -1;
   if (!g_spawn_check_wait_status(status, nullptr)) {
-    verdict_ = "a trial sandbox failed" + (said.empty() ? std::string() : ": " + said);
+    verdict_ = SandboxProblem("a trial sandbox failed" + (said.empty() ? std::string() : ": " + said));
+  } else if (checks_launch_) {
+    verdict_ = LaunchCheck();
   }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/webkit/LaunchProblem.h"
+
 namespace platform {
 
 // A trial sandbox with the namespaces and mounts WebKit gives a page process. It starts
@@ -18,7 +20,8 @@ namespace platform {
 class SandboxTrial {
  public:
   // Starts the trial, unless the user has switched the sandbox off or a program it needs
-  // is missing.
+  // is missing; once it has passed, the verdict is that of the checks before a launch
+  // (LaunchChecks.h).
   SandboxTrial();
   // Starts `command` as the trial: its exit status and standard error are the verdict.
   explicit SandboxTrial(const std::vector<std::string>& command);
@@ -28,9 +31,9 @@ class SandboxTrial {
   SandboxTrial(SandboxTrial&&) = delete;
   SandboxTrial& operator=(SandboxTrial&&) = delete;
 
-  // Why the sandbox cannot start here; nothing when the trial ran or the sandbox is
-  // switched off. Waits for the trial when it is still running.
-  [[nodiscard]] const std::optional<std::string>& Verdict();
+  // Why no page process can start here now; nothing when the trial ran (and the checks
+  // passed) or the sandbox is switched off. Waits for the trial when it is still running.
+  [[nodiscard]] const std::optional<LaunchProblem>& Verdict();
   // True once the trial has ended and its verdict is ready; does not wait.
   [[nodiscard]] bool Ended();
   // Runs `callback` once, from the main loop, when the trial has ended and its verdict is
@@ -52,7 +55,8 @@ class SandboxTrial {
 
   int pid_ = -1;     // of the running trial
   int errors_ = -1;  // the read end of its standard error
-  std::optional<std::string> verdict_;
+  bool checks_launch_ = false;
+  std::optional<LaunchProblem> verdict_;
   std::function<void()> on_end_;
   guint end_watch_ = 0;  // the main loop's source that tells of the end
 };

@@ -1,8 +1,13 @@
 #include "BrowserFixture.h"
 
+#include <gmock/gmock.h>
+#include <gtkmm/label.h>
+
 #include <algorithm>
+#include <csignal>
 
 #include "ProcessTree.h"
+#include "gtk_support/GtkTestSupport.h"
 
 namespace webkit_tests {
 
@@ -92,6 +97,55 @@ bool BrowserFixture::LoadEnds(std::chrono::milliseconds limit) {
 bool BrowserFixture::PageLoads(std::chrono::milliseconds limit) {
   return RunLoopUntil(
       [&] { return progress.size() >= 2 && progress.end()[-2] == 100 && progress.back() == -1; }, limit);
+}
+
+void BrowserFixture::KillPageProcesses() {
+  const auto running = DescendantsNamed("WebKitWebProces");
+  for (const auto pid : running) {
+    kill(pid, SIGKILL);
+  }
+  ASSERT_TRUE(RunLoopUntil(
+      [&] {
+        const auto now = DescendantsNamed("WebKitWebProces");
+        return std::ranges::none_of(running, [&](pid_t pid) { return std::ranges::count(now, pid) > 0; });
+      },
+      5s));
+}
+
+std::string BrowserFixture::Notice() {
+  for (auto* label : gtk_test_support::WidgetsOfType<Gtk::Label>(engine->Widget())) {
+    if (label->is_visible()) {
+      return label->get_text();
+    }
+  }
+  return "";
+}
+
+std::string BrowserFixture::NoticeOfAVisitWhile(const std::function<void()>& block,
+                                                const std::function<void()>& unblock) {
+  server.Put("/first", Page::Html("first"));
+  server.Put("/second", Page::Html("second"));
+  server.Put("/third", Page::Html("third"));
+  Visit(server.Url("/first"));
+  EXPECT_TRUE(PageLoads());
+  AwaitTheNextView();
+
+  block();
+  KillPageProcesses();
+  RunLoopFor(1s);  // a new process for the view waiting is tried, and refused
+  Visit(server.Url("/second"));
+  RunLoopFor(1s);
+  const auto notice = Notice();
+  unblock();
+
+  EXPECT_THAT(notice, testing::HasSubstr(server.Url("/second")));
+  EXPECT_EQ(server.CountOf("/second"), 0);
+  progress.clear();
+  Visit(server.Url("/third"));
+  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/third"), 1);
+  EXPECT_EQ(Notice(), "");
+  return notice;
 }
 
 WebKitWebView* BrowserFixture::ShownWebView() {

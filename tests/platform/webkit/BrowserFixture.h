@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,15 @@ class BrowserFixture : public testing::Test {
   [[nodiscard]] bool LoadEnds(std::chrono::milliseconds limit = kPatience);
   // The progress reported ends with 100 and then -1: a page has loaded whole.
   [[nodiscard]] bool PageLoads(std::chrono::milliseconds limit = kPatience);
+
+  // Kills every page process, so that the next visit needs a new one.
+  void KillPageProcesses();
+  // The notice the browser area shows in place of a page, if it shows one.
+  [[nodiscard]] std::string Notice();
+  // After a first page, kills every page process while `block` holds, so that the view
+  // waiting and the next visit each need a new one; returns the notice that visit showed,
+  // and expects nothing of it to load. Once `unblock` has run, the visit after it loads.
+  std::string NoticeOfAVisitWhile(const std::function<void()>& block, const std::function<void()>& unblock);
 
   [[nodiscard]] WebKitWebView* ShownWebView();
   // What `script` gives on the page shown.

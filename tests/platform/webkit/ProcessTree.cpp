@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace webkit_tests {
 
@@ -31,6 +32,20 @@ ProcessEntry Read(pid_t pid) {
   std::istringstream rest(line.substr(close + 1));
   rest >> state >> entry.parent;
   return entry;
+}
+
+// The number after `field` in /proc/<pid>/status; 0 once the process has ended.
+std::uint64_t StatusField(pid_t pid, std::string_view field) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(field)) {
+      std::istringstream fields(line.substr(field.size()));
+      std::uint64_t value = 0;
+      fields >> value;
+      return value;
+    }
+  }
+  return 0;
 }
 
 bool DescendsFromUs(pid_t pid) {
@@ -67,17 +82,8 @@ std::vector<std::string> AncestorNames(pid_t pid) {
   return names;
 }
 
-std::uint64_t ResidentBytes(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(file, line);) {
-    if (line.starts_with("VmRSS:")) {
-      std::istringstream fields(line.substr(6));
-      std::uint64_t kib = 0;
-      fields >> kib;
-      return kib * 1024;
-    }
-  }
-  return 0;
-}
+std::uint64_t ResidentBytes(pid_t pid) { return StatusField(pid, "VmRSS:") * 1024; }
+
+std::uint64_t ThreadsOf(pid_t pid) { return StatusField(pid, "Threads:"); }
 
 }  // namespace webkit_tests

@@ -15,6 +15,8 @@ namespace webkit_tests {
 
 // Bytes of memory `pid` holds (VmRSS); 0 once it has ended.
 [[nodiscard]] std::uint64_t ResidentBytes(pid_t pid);
+// The threads `pid` runs; 0 once it has ended.
+[[nodiscard]] std::uint64_t ThreadsOf(pid_t pid);
 
 // The command names from `pid`'s parent up to, not including, this process.
 [[nodiscard]] std::vector<std::string> AncestorNames(pid_t pid);

@@ -26,13 +26,22 @@ struct TrialCase {
   bool whole = true;  // false: the verdict starts so, and the system's words follow
 };
 
+// What a trial with a command of the test's says: only the sandbox's own verdicts.
+std::optional<std::string> WhyOf(const std::optional<platform::LaunchProblem>& verdict) {
+  if (!verdict) {
+    return std::nullopt;
+  }
+  EXPECT_EQ(verdict->cause, platform::LaunchCause::Sandbox) << verdict->why;
+  return verdict->why;
+}
+
 class SandboxTrialVerdictTest : public testing::TestWithParam<TrialCase> {};
 
 TEST_P(SandboxTrialVerdictTest, ComesFromTheTrialsExitAndWords) {
   const TrialCase& expected = GetParam();
   platform::SandboxTrial trial(expected.command);
 
-  const std::optional<std::string> verdict = trial.Verdict();
+  const std::optional<std::string> verdict = WhyOf(trial.Verdict());
   if (expected.whole) {
     EXPECT_EQ(verdict, expected.verdict);
   } else {
@@ -40,7 +49,7 @@ TEST_P(SandboxTrialVerdictTest, ComesFromTheTrialsExitAndWords) {
     EXPECT_TRUE(verdict->starts_with(*expected.verdict)) << *verdict;
     EXPECT_GT(verdict->size(), expected.verdict->size()) << *verdict;
   }
-  EXPECT_EQ(trial.Verdict(), verdict) << "asked again";
+  EXPECT_EQ(WhyOf(trial.Verdict()), verdict) << "asked again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +98,7 @@ TEST(SandboxTrialTest, RunsBesideTheCallerUntilTheVerdictIsAskedFor) {
   platform::SandboxTrial trial(TrialWaitingFor(go));
   std::ofstream{go};
 
-  const auto verdict = trial.Verdict();
+  const auto verdict = WhyOf(trial.Verdict());
   std::filesystem::remove(go);
 
   EXPECT_EQ(verdict, "a trial sandbox failed: koniec");
@@ -109,7 +118,7 @@ TEST(SandboxTrialEndTest, IsToldFromTheMainLoopWithTheVerdictReady) {
   auto trial = std::make_unique<platform::SandboxTrial>(TrialWaitingFor(go));
   Told seen;
   trial->OnEnd([&] {
-    seen = {true, trial->Ended(), trial->Verdict()};
+    seen = {true, trial->Ended(), WhyOf(trial->Verdict())};
     trial.reset();
   });
 
@@ -130,7 +139,7 @@ TEST(SandboxTrialEndTest, IsToldFromTheMainLoopWithTheVerdictReady) {
 TEST(SandboxTrialEndTest, IsToldFromTheLoopWhenTheVerdictCameAtOnce) {
   platform::SandboxTrial trial({"/nonexistent/bwrap"});
   Told seen;
-  trial.OnEnd([&] { seen = {true, trial.Ended(), trial.Verdict()}; });
+  trial.OnEnd([&] { seen = {true, trial.Ended(), WhyOf(trial.Verdict())}; });
 
   EXPECT_FALSE(seen.told) << "inside OnEnd";
   ASSERT_TRUE(gtk_test_support::RunLoopUntil([&] { return seen.told; }, kPatience));
@@ -146,12 +155,12 @@ TEST(SandboxTrialEndTest, IsToldOnceWhenTheVerdictWasWaitedFor) {
   platform::SandboxTrial trial({"/bin/sh", "-c", "sleep 0.1; echo nie >&2; exit 2"});
   trial.OnEnd([&] { ++told; });
 
-  EXPECT_EQ(trial.Verdict(), "a trial sandbox failed: nie");
+  EXPECT_EQ(WhyOf(trial.Verdict()), "a trial sandbox failed: nie");
   EXPECT_EQ(told, 0) << "inside Verdict";
   EXPECT_TRUE(gtk_test_support::RunLoopUntil([&] { return told > 0; }, kPatience));
   gtk_test_support::RunLoopFor(std::chrono::milliseconds(100));
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(trial.Verdict(), "a trial sandbox failed: nie");
+  EXPECT_EQ(WhyOf(trial.Verdict()), "a trial sandbox failed: nie");
 }
 
 // What /proc/self/mountinfo shows: a mount at "/" on a machine or in a container or a root

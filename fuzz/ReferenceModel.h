@@ -139,14 +139,35 @@ inline void PutUtf8(std::string& out, std::uint32_t code) {
   out += static_cast<char>(0x80 + code % 64);
 }
 
-// A file as its lines are read: the encoding its first bytes name, its text (a UTF-16
-// file's units in UTF-8, a surrogate without its partner in its own three bytes) and, for
-// UTF-16, a last byte that makes no unit.
+// A file as its lines are read: the encoding its first bytes name (or, without a mark, the
+// one its NULs tell), its text (a UTF-16 file's units in UTF-8, a surrogate without its
+// partner in its own three bytes) and, for UTF-16, a last byte that makes no unit.
 struct FileText {
   Encoding encoding = Encoding::EightBit;
   std::string text;
   std::string odd_byte;
 };
+
+// A file without a mark is UTF-16 when more than half of its two-byte units pair a NUL
+// with another byte, the NUL in the same half of each: first for big endian.
+inline Encoding UnmarkedEncoding(std::string_view bytes) {
+  const std::size_t units = bytes.size() / 2;
+  std::size_t nul_first = 0;
+  std::size_t nul_second = 0;
+  for (std::size_t unit = 0; unit < units; ++unit) {
+    const char a = bytes[2 * unit];
+    const char b = bytes[2 * unit + 1];
+    if (a == '\0' && b != '\0') {
+      ++nul_first;
+    } else if (b == '\0' && a != '\0') {
+      ++nul_second;
+    }
+  }
+  if (nul_first * 2 > units) {
+    return Encoding::Utf16Be;
+  }
+  return nul_second * 2 > units ? Encoding::Utf16Le : Encoding::EightBit;
+}
 
 inline FileText Decoded(std::string_view bytes) {
   FileText file;
@@ -155,6 +176,9 @@ inline FileText Decoded(std::string_view bytes) {
   } else if (bytes.starts_with("\xFE\xFF")) {
     file.encoding = Encoding::Utf16Be;
   } else {
+    file.encoding = UnmarkedEncoding(bytes);
+  }
+  if (file.encoding == Encoding::EightBit) {
     file.text = std::string(bytes);
     return file;
   }
@@ -178,6 +202,21 @@ inline FileText Decoded(std::string_view bytes) {
     }
   }
   return file;
+}
+
+// Whether a store may write the file: UTF-16, or 8-bit with no control character other
+// than NUL, tab, LF, VT, FF, CR and Ctrl+Z.
+inline bool IsText(std::string_view bytes) {
+  if (Decoded(bytes).encoding != Encoding::EightBit) {
+    return true;
+  }
+  constexpr std::string_view kTextControls("\0\t\n\v\f\r\x1A", 7);
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) < 0x20 && kTextControls.find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The length of the well-formed UTF-8 sequence at the front, by the table of the Unicode

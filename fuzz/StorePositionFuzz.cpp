@@ -2,7 +2,9 @@
 // gives back the stored value and the rest of the run state, and the file differs from
 // the old one only in the "ostatni" line that changed or was added (with the "[info]"
 // header added before it when the file had none). A UTF-16 file stays UTF-16 in its byte
-// order, compared unit by unit.
+// order, compared unit by unit. A file that is no text is left byte for byte as it was,
+// loads as before, and the store says so on standard error, as it says nothing otherwise;
+// so is a text file the edit would make read in another encoding, and only such a one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ReferenceModel.h"
 #include "linkstore/LinkStore.h"
+#include "platform/inifile/IniEdit.h"
 
 namespace {
 
@@ -111,6 +116,27 @@ void RequireOnlyOstatniChanged(const std::string& before, const std::string& aft
   }
 }
 
+// Standard error goes to `said` while this lives.
+class StderrCapture {
+ public:
+  explicit StderrCapture(std::ostringstream& said) : old_(std::cerr.rdbuf(said.rdbuf())) {}
+  ~StderrCapture() { std::cerr.rdbuf(old_); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  StderrCapture(StderrCapture&&) = delete;
+  StderrCapture& operator=(StderrCapture&&) = delete;
+
+ private:
+  std::streambuf* old_;
+};
+
+// Whether the file with the value stored by the edit the store makes would be told another
+// encoding than it has, which a store may not bring about.
+bool WouldBeToldAnotherEncoding(const std::string& before, const std::string& value) {
+  const std::string edited = platform::WithIniValueInFile(before, "info", "ostatni", value);
+  return fuzz::model::Decoded(edited).encoding != fuzz::model::Decoded(before).encoding;
+}
+
 void RequireNoTempFileLeft() {
   const auto folder = std::filesystem::path(linkstore::LinkListPath()).parent_path();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -135,19 +161,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(path, before);
 
   linkstore::LoadLinkList();
+  const std::int32_t loaded_next_index = linkstore::NextIndex;
   const std::int32_t loaded_last_index = linkstore::LastIndex;
   const auto loaded_links = linkstore::LinkTable;
 
   linkstore::NextIndex = next_index;
   linkstore::LastIndex = last_index;
-  linkstore::StorePosition();
+  std::ostringstream said;
+  {
+    const StderrCapture capture(said);
+    linkstore::StorePosition();
+  }
+  RequireNoTempFileLeft();
   const std::int32_t stored = next_index < last_index ? next_index : 0;
+  if (!said.str().empty()) {
+    Require(said.str() == "Project1: " + path +
+                              " is no text file the position could be stored in; it is left as it was.\n",
+            "the store said: \"" + said.str() + "\"");
+    Require(fuzz::ReadFile(path) == before, "a file said to be left as it was was written");
+    Require(!fuzz::model::IsText(before) || WouldBeToldAnotherEncoding(before, std::to_string(stored)),
+            "a text file was left as it was: \"" + fuzz::Shown(before) + "\"");
+    linkstore::LoadLinkList();
+    Require(linkstore::NextIndex == loaded_next_index && linkstore::LastIndex == loaded_last_index &&
+                linkstore::LinkTable == loaded_links,
+            "a file left as it was reads differently");
+    return 0;
+  }
+  Require(fuzz::model::IsText(before), "a file that is no text was written: \"" + fuzz::Shown(before) + "\"");
   const auto old_file = fuzz::model::Decoded(before);
   const auto new_file = fuzz::model::Decoded(fuzz::ReadFile(path));
   Require(old_file.encoding == new_file.encoding, "the file's encoding changed");
   Require(old_file.odd_byte == new_file.odd_byte, "the odd last byte of a UTF-16 file changed");
   RequireOnlyOstatniChanged(old_file.text, new_file.text, std::to_string(stored));
-  RequireNoTempFileLeft();
 
   linkstore::LoadLinkList();
   Require(linkstore::NextIndex == stored,

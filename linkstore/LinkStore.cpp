@@ -1,6 +1,7 @@
 #include "linkstore/LinkStore.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/inifile/IniFile.h"
 #include "platform/runtime/ExecutablePath.h"
@@ -38,7 +39,10 @@ bool LoadLinkList() {
 void StorePosition() {
   const std::int32_t position = NextIndex < LastIndex ? NextIndex : 0;
   platform::TIniFile ini(LinkListPath());
-  ini.WriteInteger("info", "ostatni", position);
+  if (!ini.WriteInteger("info", "ostatni", position)) {
+    std::cerr << "Project1: " << ini.FileName()
+              << " is no text file the position could be stored in; it is left as it was.\n";
+  }
 }
 
 }  // namespace linkstore

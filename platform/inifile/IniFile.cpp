@@ -78,7 +78,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 // The value goes into the file as it is on disk now. Should someone save the file between
 // our read and our replace, the edit starts again from their version, so their change is
 // kept; after a few such rounds the last one replaces the file regardless.
-void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+bool TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   constexpr int kRounds = 4;
   for (int round = 1;; ++round) {
     const FileVersion version = VersionOf(file_name_);
@@ -86,7 +86,13 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
     if (current.state == FileText::State::Unreadable) {
       throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
     }
+    if (!IsText(current.text)) {
+      return false;
+    }
     const std::string contents = WithIniValueInFile(current.text, section, key, std::to_string(value));
+    if (EncodingOf(contents) != EncodingOf(current.text)) {
+      return false;  // the file would read as other text from then on
+    }
     if (round == kRounds) {
       ReplaceFileContents(file_name_, contents);
       break;
@@ -96,6 +102,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
     }
   }
   contents_.reset();
+  return true;
 }
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 // first read; a write reads the file as it is on disk at that moment, changes the one
 // value and replaces the file whole (see SafeFileReplace.h), so the reads after it see it.
 //
-// The file may be UTF-16 with its byte-order mark (little or big endian), UTF-8, or 8-bit
-// text in another character set (see EightBitCodeset), decided for the whole file; values
-// are read as UTF-8 and written back in the file's own encoding.
+// The file may be UTF-16 (little or big endian, with its byte-order mark or without, see
+// EncodingOf), UTF-8, or 8-bit text in another character set (see EightBitCodeset),
+// decided for the whole file; values are read as UTF-8 and written back in the file's own
+// encoding. A file that is no text (see IsText) is read as it is but never written.
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +34,11 @@ class TIniFile {
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        std::string_view default_value) const;
   // Raises EIniFileException "Unable to write to <file name>" when the file cannot be
-  // read or written; the file is then left as it was.
-  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  // read or written; the file is then left as it was. Returns false, writing nothing, when
+  // the file on disk is no text (see IsText), where lines added would only damage it, or
+  // would with the value in it be told another encoding (NUL bytes that tell UTF-16 from
+  // 8-bit text only barely, which no saved text has).
+  [[nodiscard]] bool WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
  private:
   // The file's text as the INI rules read it, and the character set of its values: UTF-8

@@ -1,5 +1,6 @@
 #include "platform/inifile/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -108,6 +109,32 @@ bool AllAscii(const char* bytes) {
   return (word & 0x8080808080808080ULL) == 0;
 }
 
+// UTF-16 without a mark, by its NULs; a file with no NUL at all is 8-bit at once.
+TextEncoding UnmarkedEncodingOf(std::string_view bytes) {
+  if (bytes.find('\0') == std::string_view::npos) {
+    return TextEncoding::EightBit;
+  }
+  const std::size_t units = bytes.size() / 2;
+  std::size_t nul_first = 0;
+  std::size_t nul_second = 0;
+  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const bool first = bytes[at] == '\0';
+    const bool second = bytes[at + 1] == '\0';
+    nul_first += first && !second ? 1 : 0;
+    nul_second += second && !first ? 1 : 0;
+  }
+  if (2 * nul_first > units) {
+    return TextEncoding::Utf16Be;
+  }
+  return 2 * nul_second > units ? TextEncoding::Utf16Le : TextEncoding::EightBit;
+}
+
+bool IsControlNoTextHas(char c) {
+  constexpr unsigned char kSubstitute = 0x1A;  // Ctrl+Z
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 && byte != 0 && (byte < '\t' || byte > '\r') && byte != kSubstitute;
+}
+
 }  // namespace
 
 TextEncoding EncodingOf(std::string_view bytes) {
@@ -117,7 +144,11 @@ TextEncoding EncodingOf(std::string_view bytes) {
   if (bytes.starts_with("\xFE\xFF")) {
     return TextEncoding::Utf16Be;
   }
-  return TextEncoding::EightBit;
+  return UnmarkedEncodingOf(bytes);
+}
+
+bool IsText(std::string_view bytes) {
+  return EncodingOf(bytes) != TextEncoding::EightBit || std::ranges::none_of(bytes, IsControlNoTextHas);
 }
 
 std::string Utf8FromUtf16(std::string_view bytes, TextEncoding order) {

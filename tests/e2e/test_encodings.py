@@ -77,6 +77,21 @@ class EncodedListTest(ProgramTestCase):
         self.assert_exits_with(0)
         self.assertEqual(self.folder.read_link_list(), text.replace("ostatni=1", "ostatni=0").encode("utf-16-le"))
 
+    def test_a_utf16_list_without_a_mark_is_walked_and_stored_in_its_own_byte_order(self):
+        paths = ["/strona/0", "/strona/Świnoujście", "/strona/2", "/strona/3"]
+        text = "; Lista w UTF-16 bez znacznika\r\n[info]\r\nrazem=3\r\nostatni=1\r\n[linki]\r\n" + "".join(
+            f"{i}={self.server.url(path)}\r\n" for i, path in enumerate(paths)
+        )
+        before = text.encode("utf-16-be")  # no byte-order mark
+        self.start_program(before)
+
+        first = self.wait_for_requests(1, timeout=START_TIMEOUT)[0]
+        self.assertEqual(first.path, quote(paths[1]), "the walk resumes at ostatni=1")
+        self.request_close()
+
+        self.assert_exits_with(0)
+        self.assertEqual(self.folder.read_link_list(), text.replace("ostatni=1", "ostatni=2").encode("utf-16-be"))
+
 
 if __name__ == "__main__":
     unittest.main()

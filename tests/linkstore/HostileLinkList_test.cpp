@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "linkstore/LinkStore.h"
@@ -35,18 +34,8 @@ class HostileList : public linkstore_tests::LinkListTest {
   }
 };
 
-std::string RandomBytes(std::size_t size) {
-  std::mt19937 generator(20240601);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::string bytes(size, '\0');
-  for (auto& b : bytes) {
-    b = static_cast<char>(byte(generator));
-  }
-  return bytes;
-}
-
 TEST_F(HostileList, BinaryBytesLoadAndTheWriteKeepsThem) {
-  const std::string junk = RandomBytes(1 << 20);
+  const std::string junk = linkstore_tests::RandomBytes(1 << 20);
   WriteList(junk);
   LoadSanely();
   NextIndex = 0;

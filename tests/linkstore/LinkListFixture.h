@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "linkstore/LinkStore.h"
@@ -46,6 +47,17 @@ inline std::string NumberedLinks(int count, const std::string& line_end = "\n") 
     text += std::to_string(i) + "=L" + std::to_string(i) + line_end;
   }
   return text;
+}
+
+// The same `size` bytes each time, of every value alike.
+inline std::string RandomBytes(std::size_t size) {
+  std::mt19937 generator(20240601);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(size, '\0');
+  for (auto& b : bytes) {
+    b = static_cast<char>(byte(generator));
+  }
+  return bytes;
 }
 
 }  // namespace linkstore_tests

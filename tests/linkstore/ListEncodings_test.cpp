@@ -21,6 +21,7 @@ using testing_support::LocaleScope;
 using testing_support::StartedIn;
 using testing_support::StartLocale;
 using namespace std::string_view_literals;
+using namespace std::string_literals;
 
 class EncodedList : public LinkListTest {
  protected:
@@ -119,21 +120,26 @@ const std::u16string kHandWritten16 =
     u"0=https://pl.wikipedia.org/wiki/\u0141\u00F3d\u017A\r\n1=\"http://127.0.0.1/b\"\r\n"
     u"2=http://127.0.0.1/\U0001F600\r\n[inne]\r\nrazem=9\r\n";
 
-TEST_P(Utf16List, IsWalkedAndStoredInItsOwnEncoding) {
-  WriteList(Bytes(kHandWritten16));
-  LoadLinkList();
-  EXPECT_EQ(LastIndex, 2);
-  EXPECT_EQ(NextIndex, 0);
-  EXPECT_EQ(LinkTable[0], "https://pl.wikipedia.org/wiki/Łódź");
-  EXPECT_EQ(LinkTable[1], "http://127.0.0.1/b");
-  EXPECT_EQ(LinkTable[2], "http://127.0.0.1/\xF0\x9F\x98\x80");
-  NextIndex = 1;
-  StorePosition();
-  std::u16string expected = kHandWritten16;
-  expected.replace(expected.find(u"ostatni=0"), 9, u"ostatni=1");
-  EXPECT_EQ(ReadList(), Bytes(expected));
-  LoadLinkList();
-  EXPECT_EQ(NextIndex, 1);
+// Saved with the byte-order mark or without (as some tools write UTF-16, told then by the
+// NUL byte beside most of its characters): the same list, walked and stored alike.
+TEST_P(Utf16List, IsWalkedAndStoredInItsOwnEncodingWithTheMarkOrWithout) {
+  for (const std::u16string& text : {kHandWritten16, kHandWritten16.substr(1)}) {
+    SCOPED_TRACE(text.starts_with(u'\uFEFF') ? "with the mark" : "without the mark");
+    WriteList(Bytes(text));
+    LoadLinkList();
+    EXPECT_EQ(LastIndex, 2);
+    EXPECT_EQ(NextIndex, 0);
+    EXPECT_EQ(LinkTable[0], "https://pl.wikipedia.org/wiki/Łódź");
+    EXPECT_EQ(LinkTable[1], "http://127.0.0.1/b");
+    EXPECT_EQ(LinkTable[2], "http://127.0.0.1/\xF0\x9F\x98\x80");
+    NextIndex = 1;
+    StorePosition();
+    std::u16string expected = text;
+    expected.replace(expected.find(u"ostatni=0"), 9, u"ostatni=1");
+    EXPECT_EQ(ReadList(), Bytes(expected));
+    LoadLinkList();
+    EXPECT_EQ(NextIndex, 1);
+  }
 }
 
 TEST_P(Utf16List, AMissingPositionIsAddedAsUtf16) {
@@ -159,7 +165,73 @@ TEST_P(Utf16List, UnitsThatAreNoTextAndAnOddLastByteSurviveTheStore) {
   EXPECT_EQ(ReadList(), before) << "ostatni=0 stored again changes no byte";
 }
 
+TEST_P(Utf16List, WithoutAByteOrderMarkGetsAMissingPositionInUtf16) {
+  const std::string before = Bytes(u"[linki]\r\n0=http://127.0.0.1/a\r\n");
+  WriteList(before);
+  LoadLinkList();
+  EXPECT_EQ(LastIndex, 0);
+  StorePosition();
+  EXPECT_EQ(ReadList(), before + Bytes(u"[info]\r\nostatni=0\r\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16List, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "BigEndian" : "LittleEndian"; });
+
+}  // namespace
+
+namespace {
+
+// The first bytes of a PNG image: its signature and its header chunk.
+const std::string kPngImage =
+    "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1F\xF3\xFF\x61\0\0\0\x01sRGB"s;
+
+struct NotTextCase {
+  const char* name;
+  std::string bytes;
+  bool left_alone;  // or else the position is stored, as in any list
+};
+
+void PrintTo(const NotTextCase& c, std::ostream* out) { *out << c.name; }
+
+// What is no text is left as it was, with nothing to resume: a list cannot be read from
+// it, and the lines a store adds would damage it. No text has control characters, but a
+// list keeps working with the few that text files do have: a NUL (a file system leaves a
+// block of them after a crash), the Ctrl+Z old editors end a file with, tabs, form feeds.
+const NotTextCase kNotTextCases[] = {
+    {"RandomBytes", linkstore_tests::RandomBytes(4096), true},
+    {"PngImage", kPngImage, true},
+    {"ListWithAnEscape", "[info]\nrazem=1\nostatni=0\n; \x1B[1mpogrubione\x1B[0m\n", true},
+    {"ListWithNulTail", "[info]\nrazem=1\nostatni=0\n[linki]\n0=a\n1=b\n"s + std::string(512, '\0'), false},
+    {"ListEndingInCtrlZ",
+     "[info]\r\nrazem=1\r\nostatni=0\r\n[linki]\r\n0=\xB3\xF3"
+     "d\x9F\r\n\x1A",
+     false},
+    {"ListWithTabsAndFormFeeds", "[info]\f\n\trazem=1\n\tostatni=0\n;\v\f\n", false},
+};
+
+class NotTextList : public EncodedList, public ::testing::WithParamInterface<NotTextCase> {};
+
+TEST_P(NotTextList, IsLeftAsItWasAndTheStoreSaysSo) {
+  const NotTextCase& c = GetParam();
+  WriteList(c.bytes);
+  LoadLinkList();
+  NextIndex = 1;
+  LastIndex = 9;
+  testing::internal::CaptureStderr();
+  StorePosition();
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (c.left_alone) {
+    EXPECT_EQ(ReadList(), c.bytes);
+    EXPECT_EQ(said, "Project1: " + linkstore::LinkListPath() +
+                        " is no text file the position could be stored in; it is left as it was.\n");
+  } else {
+    LoadLinkList();
+    EXPECT_EQ(NextIndex, 1) << "the position was not stored";
+    EXPECT_EQ(said, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotTextList, ::testing::ValuesIn(kNotTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

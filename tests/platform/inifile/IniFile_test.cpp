@@ -91,13 +91,13 @@ TEST_F(IniFileTest, WritingStartsFromTheFileAsItIsOnDiskAndLaterReadsSeeTheWrite
   TIniFile ini(file);
   EXPECT_EQ(ini.ReadInteger("info", "ostatni", 0), 1);
   WriteBytes(file, "[info]\nrazem=4\nostatni=1\n[linki]\n4=added meanwhile\n");
-  ini.WriteInteger("info", "ostatni", -3);
+  EXPECT_TRUE(ini.WriteInteger("info", "ostatni", -3));
   EXPECT_EQ(ReadBytes(file), "[info]\nrazem=4\nostatni=-3\n[linki]\n4=added meanwhile\n");
   EXPECT_EQ(ini.ReadInteger("info", "ostatni", 0), -3);
 }
 
 TEST_F(IniFileTest, WritingCreatesAMissingFile) {
-  TIniFile(file).WriteInteger("info", "ostatni", 0);
+  EXPECT_TRUE(TIniFile(file).WriteInteger("info", "ostatni", 0));
   EXPECT_EQ(ReadBytes(file), "[info]\nostatni=0\n");
 }
 
@@ -107,8 +107,7 @@ TEST_F(IniFileTest, WriteIntoAReadOnlyFolderRaisesTheErrorWithTheFullPath) {
   fs::permissions(file, fs::perms(0444));
   fs::permissions(folder.Path(), fs::perms(0555));
   const auto report = RunInChild(Rights::Drop, [&] {
-    TIniFile(file).WriteInteger("info", "ostatni", 2);
-    return std::string("written");
+    return std::string(TIniFile(file).WriteInteger("info", "ostatni", 2) ? "written" : "left as it was");
   });
   EXPECT_EQ(report.message, "threw: Unable to write to " + file);
   EXPECT_TRUE(fs::path(file).is_absolute());
@@ -122,8 +121,7 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNotReplacedBlindly) {
   fs::permissions(file, fs::perms(0222));
   fs::permissions(folder.Path(), fs::perms(0777));
   const auto report = RunInChild(Rights::Drop, [&] {
-    TIniFile(file).WriteInteger("info", "ostatni", 2);
-    return std::string("written");
+    return std::string(TIniFile(file).WriteInteger("info", "ostatni", 2) ? "written" : "left as it was");
   });
   EXPECT_EQ(report.message, "threw: Unable to write to " + file);
   fs::permissions(file, fs::perms(0644));
@@ -135,11 +133,53 @@ TEST_F(IniFileTest, AFileTooLargeForAListIsNeitherReadNorReplaced) {
   const auto size = std::uintmax_t{2} << 30;
   fs::resize_file(file, size);  // sparse: costs no disk
   EXPECT_EQ(TIniFile(file).ReadInteger("info", "razem", -1), -1);
-  EXPECT_THROW(TIniFile(file).WriteInteger("info", "ostatni", 1), platform::EIniFileException);
+  EXPECT_THROW(static_cast<void>(TIniFile(file).WriteInteger("info", "ostatni", 1)),
+               platform::EIniFileException);
   EXPECT_EQ(fs::file_size(file), size);
   std::string start(15, '\0');
   std::ifstream(file, std::ios::binary).read(start.data(), 15);
   EXPECT_EQ(start, "[info]\nrazem=3\n");
+}
+
+// A file whose NUL bytes tell UTF-16 from 8-bit text only barely: the edit would tip it
+// over, and every value in it would read otherwise from then on. No saved text is so.
+TEST_F(IniFileTest, AWriteThatWouldMakeTheFileReadInAnotherEncodingIsNotMade) {
+  using namespace std::string_literals;
+  std::string nul_second;  // "a" five times, each beside a NUL after it
+  std::string nul_first;   // and before it
+  std::string polish_l;    // "ł", U+0142, twenty times in UTF-16 little endian: no NUL
+  for (int i = 0; i < 5; ++i) {
+    nul_second += "a\0"s;
+    nul_first += "\0a"s;
+  }
+  for (int i = 0; i < 20; ++i) {
+    polish_l += "\x42\x01"s;
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      // 8-bit: half the pairs have their NUL second, half first; a longer value turns the
+      // pairs after it, and then most have it second.
+      {"8-bit", nul_second + "\n[info]\nostatni=1\n" + nul_first, 12},
+      // UTF-16: 26 characters with a NUL beside them, 20 without; a shorter value leaves 17.
+      {"UTF-16",
+       [&] {
+         std::string bytes;
+         for (const char c : std::string("[info]\nostatni=1234567890\n")) {
+           bytes += std::string{c, '\0'};
+         }
+         return bytes + polish_l;
+       }(),
+       0},
+  };
+  for (const auto& [name, bytes, value] : cases) {
+    WriteBytes(file, bytes);
+    EXPECT_FALSE(TIniFile(file).WriteInteger("info", "ostatni", value)) << name;
+    EXPECT_EQ(ReadBytes(file), bytes) << name;
+  }
 }
 
 }  // namespace

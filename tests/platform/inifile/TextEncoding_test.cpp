@@ -18,6 +18,26 @@ TEST(EncodingOf, IsToldByTheByteOrderMark) {
   EXPECT_EQ(platform::EncodingOf(""), TextEncoding::EightBit);
 }
 
+TEST(EncodingOf, IsToldWithoutAMarkByANulBesideMostCharacters) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"[\0i\0]\0\x42\x01"s, TextEncoding::Utf16Le},        // "[i]ł": three units of four
+      {"\0[\0i\0]\x01\x42"s, TextEncoding::Utf16Be},        // the same, big endian
+      {"\0[\0i\0]\0\n\x01"s, TextEncoding::Utf16Be},        // an odd last byte is no unit
+      {"\0[\0i\x01\x42\x01\x42"s, TextEncoding::EightBit},  // half the units, not more
+      {"a\0\0\0b\0\0\0"s, TextEncoding::EightBit},          // UTF-32: a NUL beside a NUL is no character
+      {"[info]\nrazem=1\n"s + std::string(64, '\0'), TextEncoding::EightBit},  // a NUL tail
+      {"[info]\0garbage\n"s, TextEncoding::EightBit},
+  };
+  for (const auto& [bytes, encoding] : cases) {
+    EXPECT_EQ(platform::EncodingOf(bytes), encoding) << testing::PrintToString(bytes);
+  }
+}
+
 struct Utf16Case {
   const char* name;
   std::string little_endian;  // the big-endian bytes are these with each pair swapped

@@ -10,7 +10,7 @@
   scripts/run.sh built every target too before it had a path of its own), the two
   interleaved round by round; the figure is the median of the per-round ratios.
 
-    python3 bench/first_run.py [--rounds N] [--jobs N]
+    python3 bench/first_run.py [--rounds N] [--jobs N] [--packages-only]
 
 It prints its tables and fails on no figure."""
 
@@ -164,7 +164,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--packages-only", action="store_true", help="the packages' table, no build")
     arguments = parser.parse_args()
+    if arguments.packages_only:
+        print("python3 bench/first_run.py --packages-only")
+        print("\n".join(package_table()))
+        return
     print(f"python3 bench/first_run.py --rounds {arguments.rounds} --jobs {arguments.jobs}")
     print(f"{os.cpu_count()} cores, load {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
     print()

@@ -7,6 +7,7 @@ page's own style sheets, scripts and images."""
 
 import functools
 import http.server
+import random
 import threading
 import time
 from dataclasses import dataclass
@@ -35,6 +36,14 @@ def available():
     return all((DOCS / page).exists() for page in LONG_PAGES)
 
 
+def walk_pages(count, seed=2047):
+    """`count` distinct pages of the documentation in an order fixed by `seed` (shuffled, so
+    that no run of small or large pages comes together); fewer when there are not as many."""
+    pages = sorted(str(path.relative_to(DOCS)) for path in DOCS.rglob("*.html"))
+    random.Random(seed).shuffle(pages)
+    return pages[:count]
+
+
 class _Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -47,17 +56,35 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class _Log:
+    """Every request, and the first request of each visit, indexed as it arrives so that a
+    long walk's waits do not read the whole log again."""
+
     def __init__(self):
-        self._lock = threading.Lock()
+        self._arrived = threading.Condition()
         self._requests = []
+        self._visits = {}
 
     def record(self, host, path):
-        with self._lock:
-            self._requests.append(DocRequest(time.monotonic(), host, path))
+        request = DocRequest(time.monotonic(), host, path)
+        visit = parse_qs(urlsplit(path).query).get("visit")
+        with self._arrived:
+            self._requests.append(request)
+            if visit and visit[0].isdigit():
+                self._visits.setdefault(int(visit[0]), request.time)
+            self._arrived.notify_all()
 
     def requests(self):
-        with self._lock:
+        with self._arrived:
             return list(self._requests)
+
+    def visits(self):
+        with self._arrived:
+            return dict(self._visits)
+
+    def wait_for_visit(self, n, timeout):
+        with self._arrived:
+            self._arrived.wait_for(lambda: n in self._visits, timeout)
+            return self._visits.get(n)
 
 
 class _Site(http.server.ThreadingHTTPServer):
@@ -101,18 +128,8 @@ class DocSites:
 
     def visit_times(self):
         """{n: time of the first request for visit n}."""
-        times = {}
-        for request in self._log.requests():
-            visit = parse_qs(urlsplit(request.path).query).get("visit")
-            if visit:
-                times.setdefault(int(visit[0]), request.time)
-        return times
+        return self._log.visits()
 
     def wait_for_visit(self, n, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            found = self.visit_times().get(n)
-            if found is not None:
-                return found
-            time.sleep(0.005)
-        return None
+        """The time of visit n's first request, or None when it has not come within `timeout` s."""
+        return self._log.wait_for_visit(n, timeout)

@@ -247,9 +247,32 @@ class BenchServer(PageServer):
 
 
 def padded(url, length):
-    """`url` with a query that makes it `length` characters long."""
+    """`url` with a query that makes it `length` characters long: one unbroken word."""
     query = "?q=" if "?" not in url else "&q="
     return url + query + "x" * max(0, length - len(url) - len(query))
+
+
+# Names of the query words of real tracking addresses (campaign tags, click ids, mailing ids).
+_TRACKING_NAMES = [
+    "utm_source", "utm_medium", "utm_campaign", "utm_term", "utm_content", "gclid", "fbclid", "msclkid",
+    "mc_cid", "mc_eid", "_hsenc", "_hsmi", "ref", "sid", "trk", "click_id", "session", "variant", "lang",
+    "redirect", "sig", "ts", "uid", "placement", "creative", "adgroup", "keyword", "device", "network",
+]
+_TRACKING_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_"
+
+
+def tracked(url, length, seed):
+    """`url` with a query of `&name=value` words, as tracking addresses have, cut to `length`
+    characters; the words are fixed by `seed`."""
+    chance = random.Random(seed)
+    words = []
+    total = len(url)
+    while total < length:
+        value = "".join(chance.choice(_TRACKING_LETTERS) for _ in range(chance.randint(4, 40)))
+        words.append(f"{chance.choice(_TRACKING_NAMES)}={value}")
+        total += len(words[-1]) + 1
+    joined = url + ("&" if "?" in url else "?") + "&".join(words)
+    return joined[:length]
 
 
 def link_list(urls):

@@ -59,3 +59,19 @@ plot '{RESULTS / "soak-memory.dat"}' using ($1/60):4 with lines dt 2 title 'RSS'
      '{RESULTS / "soak-memory.dat"}' using ($1/60):7 axes x1y2 with steps title 'processes'
 """,
     )
+
+
+def long_walk_memory():
+    """Tree PSS and anonymous memory over the long walk of real pages, the three programs."""
+    lines = []
+    for name, colour in [("project1", "#7b2cbf"), ("floor", "#d62828"), ("limit", "#f4a261")]:
+        data = RESULTS / f"longwalk-{name}.dat"
+        title = "Project1" if name == "project1" else name
+        lines.append(f"'{data}' using 1:2 with lines lw 2 lc rgb '{colour}' title '{title} PSS'")
+        lines.append(f"'{data}' using 1:4 with lines dt 2 lc rgb '{colour}' title '{title} anonymous'")
+    return _plot(
+        "longwalk-memory.png",
+        "set title 'Memory of the whole process tree over a walk of distinct real pages'\n"
+        "set xlabel 'visit'; set ylabel 'MiB'; set key below; set grid\n"
+        "plot " + ", \\\n     ".join(lines) + "\n",
+    )

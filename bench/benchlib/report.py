@@ -11,7 +11,7 @@ from benchlib import machine
 
 BENCH = Path(__file__).resolve().parents[1]
 RESULTS = BENCH / "results"
-ORDER = ["versus-floor", "versus-floor-before", "startup", "startup-phases", "timer", "memory", "idle", "linklist", "junklist", "soak", "hostile", "hostile-before"]
+ORDER = ["versus-floor", "versus-floor-before", "start-cpu", "longwalk", "startup", "startup-phases", "timer", "memory", "idle", "linklist", "junklist", "soak", "hostile", "hostile-before"]
 # Taken when the benchmark starts, right after its build, not when it ends.
 COMMIT_AT_START = machine.commit()
 
@@ -40,7 +40,7 @@ def assemble():
     machine_file = RESULTS / "machine.md"
     head = machine_file.read_text() if machine_file.exists() else ""
     sections = [(RESULTS / f"{name}.md").read_text() for name in ORDER if (RESULTS / f"{name}.md").exists()]
-    text = "# Benchmark results\n\nWritten by `bash bench/run.sh`, `bash bench/soak.sh` and `python3 bench/hostile.py`.\n\n" + head
+    text = "# Benchmark results\n\nWritten by `bash bench/run.sh`, `bash bench/longwalk.sh`, `bash bench/soak.sh` and `python3 bench/hostile.py`.\n\n" + head
     (BENCH / "results.md").write_text(text + "\n" + "\n".join(sections))
 
 

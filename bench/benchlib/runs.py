@@ -15,10 +15,28 @@ from harness.display import VirtualDisplay
 from harness.program import Program, ProgramFolder
 
 WINDOW_TIMEOUT = 20
+# The floor with exactly Project1's protections: the web process sandbox, the document-viewer
+# cache model, hardware acceleration never.
+PROTECTIONS = ("--sandbox", "--document-viewer", "--software")
+# What Project1 sets in its own environment for WebKit and GTK before they start: no DMA-BUF
+# renderer, classic scroll bars. The floor with these as well is the limit: the bare engine
+# doing Project1's visits.
+ENGINE_SETTINGS = {"WEBKIT_DISABLE_DMABUF_RENDERER": "1", "GTK_OVERLAY_SCROLLING": "0"}
+# The programs a comparison names: Project1, the floor with its protections, and the limit.
+PROGRAMS = ("Project1", "floor", "limit")
 
 
 def build_folder():
     return Path(os.environ.get("BENCH_BUILD", Path(__file__).resolve().parents[2] / "build-bench"))
+
+
+def program_source():
+    """Which Project1 ran, for the results: the bench build's, or the one PROJECT1 names (a
+    build of another commit, to measure it with these benchmarks)."""
+    named = os.environ.get("PROJECT1")
+    if named and Path(named).resolve() != (build_folder() / "Project1").resolve():
+        return f"Project1 was `{named}`, not the bench build's."
+    return "Project1 was the bench build's, of the commit below."
 
 
 class Run:
@@ -49,8 +67,8 @@ class Run:
 
 
 class _FloorProgram(Program):
-    def __init__(self, folder, display_name, arguments, prefix=()):
-        super().__init__(folder, display_name)
+    def __init__(self, folder, display_name, arguments, prefix=(), environment=None):
+        super().__init__(folder, display_name, environment=environment)
         self._command = [*prefix, str(build_folder() / "bench" / "Floor"), *arguments]
 
 
@@ -78,18 +96,28 @@ class Session:
         self._stack.callback(run.stop)
         return run
 
-    def start_project1(self, urls, probe_steps=False, group=None):
-        """Project1 on `urls`; inside `group` (a CpuGroup) when one is given."""
+    def start_project1(self, urls, probe_steps=False, group=None, prefix=()):
+        """Project1 on `urls`; inside `group` (a CpuGroup) when one is given, and through the
+        command `prefix` (a profiler, say) when one is."""
         folder = ProgramFolder()
         folder.write_link_list(link_list(urls))
-        prefix = group.prefix() if group else ()
+        prefix = [*(group.prefix() if group else ()), *prefix]
         return self._started(Program(folder, self.display.name, prefix=prefix), folder, probe_steps, group)
 
-    def start_floor(self, urls, switches=(), group=None):
+    def start_floor(self, urls, switches=(), group=None, environment=None):
         folder = ProgramFolder()
         prefix = group.prefix() if group else ()
-        program = _FloorProgram(folder, self.display.name, [*switches, *urls], prefix)
+        program = _FloorProgram(folder, self.display.name, [*switches, *urls], prefix, environment)
         return self._started(program, folder, False, group)
+
+    def start(self, program, urls, group=None, switches=()):
+        """One of PROGRAMS on `urls`; the floor programs with their protections (and `switches`)."""
+        if program not in PROGRAMS:
+            raise ValueError(f"no program {program}")
+        if program == "Project1":
+            return self.start_project1(urls, group=group)
+        environment = ENGINE_SETTINGS if program == "limit" else None
+        return self.start_floor(urls, [*PROTECTIONS, *switches], group, environment)
 
     def speed_up(self):
         """Clicks "Jeszcze szybciej >>" in Project1's window; the monotonic time of the click."""

@@ -17,18 +17,20 @@ from harness.memory import process_tree
 _TICKS = os.sysconf("SC_CLK_TCK")
 
 
-@dataclass(frozen=True)
-class Memory:
-    rss_mib: float
-    pss_mib: float
-    anon_mib: float
-    processes: int
-    by_name: dict  # name -> (rss MiB, pss MiB)
+def _stat_fields(pid):
+    """The fields of /proc/<pid>/stat after the command name, or None when the process is gone
+    (read as bytes: a name need not be UTF-8)."""
+    try:
+        text = Path(f"/proc/{pid}/stat").read_bytes()
+    except OSError:
+        return None
+    # The command name sits in parentheses and may hold spaces: the fields follow the last ")".
+    return text[text.rindex(b")") + 2 :].split()
 
 
 def _name(pid):
     try:
-        return Path(f"/proc/{pid}/comm").read_text().strip()
+        return Path(f"/proc/{pid}/comm").read_bytes().decode(errors="replace").strip()
     except OSError:
         return "?"
 
@@ -48,6 +50,7 @@ def _rollup_kib(pid):
 
 def tree_memory(pid):
     by_name = {}
+    members = []
     totals = [0, 0, 0]
     tree = process_tree(pid)
     for member in tree:
@@ -56,16 +59,15 @@ def tree_memory(pid):
         name = _name(member)
         old = by_name.get(name, (0.0, 0.0))
         by_name[name] = (old[0] + member_values[0] / 1024, old[1] + member_values[1] / 1024)
+        members.append((member, name, *(value / 1024 for value in member_values)))
     rss, pss, anon = (total / 1024 for total in totals)
-    return Memory(rss, pss, anon, len(tree), by_name)
+    return Memory(rss, pss, anon, len(tree), by_name, tuple(members))
 
 
 def _cpu_seconds(pid):
-    try:
-        text = Path(f"/proc/{pid}/stat").read_text()
-    except OSError:
+    fields = _stat_fields(pid)
+    if fields is None:
         return 0.0
-    fields = text[text.rindex(")") + 2 :].split()
     # utime and stime are fields 14 and 15 of stat; the list starts at field 3.
     return (int(fields[11]) + int(fields[12])) / _TICKS
 
@@ -81,4 +83,41 @@ def cpu_used_between(before, after):
     used = {}
     for member, (name, seconds) in after.items():
         used[name] = used.get(name, 0.0) + seconds - before.get(member, (name, 0.0))[1]
+    return used
+
+
+def _voluntary_switches(pid, tid):
+    try:
+        for line in Path(f"/proc/{pid}/task/{tid}/status").read_bytes().splitlines():
+            if line.startswith(b"voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def tree_wakeups(pid):
+    """{(pid, tid): (process name, voluntary context switches so far)} of every thread of the
+    tree now. A thread switches out of its own will when it sleeps, so each of these is one
+    wakeup of it; a preemption is not counted."""
+    found = {}
+    for member in process_tree(pid):
+        name = _name(member)
+        try:
+            threads = os.listdir(f"/proc/{member}/task")
+        except OSError:
+            continue
+        for tid in threads:
+            count = _voluntary_switches(member, tid)
+            if count is not None:
+                found[(member, int(tid))] = (name, count)
+    return found
+
+
+def wakeups_between(before, after):
+    """{process name: wakeups} of the tree between two readings; threads started since count
+    from zero, threads ended since are left out."""
+    used = {}
+    for thread, (name, count) in after.items():
+        used[name] = used.get(name, 0) + count - before.get(thread, (name, 0))[1]
     return used

@@ -8,11 +8,11 @@ def _children_by_parent():
     children = {}
     for stat in Path("/proc").glob("[0-9]*/stat"):
         try:
-            text = stat.read_text()
+            text = stat.read_bytes()  # a process's name need not be UTF-8
         except OSError:
             continue
         # The command name sits in parentheses and may hold spaces: fields follow the last ")".
-        fields = text[text.rindex(")") + 2 :].split()
+        fields = text[text.rindex(b")") + 2 :].split()
         children.setdefault(int(fields[1]), []).append(int(stat.parent.name))
     return children
 

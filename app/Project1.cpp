@@ -16,6 +16,7 @@
 #include "platform/gtk/GtkDialogs.h"
 #include "platform/gtk/GtkSession.h"
 #include "platform/gtk/GtkToolkit.h"
+#include "platform/gtk/MissingSeat.h"
 #include "platform/runtime/ExecutablePath.h"
 #include "platform/runtime/Random.h"
 #include "platform/webkit/BrowserPeer.h"
@@ -27,6 +28,7 @@ int main() {
   std::setlocale(LC_ALL, "");    // link list text is converted from the locale's character set
   // The trial of the page sandbox runs while GTK starts; the browser reads its verdict.
   platform::SandboxTrial sandbox_trial;
+  platform::QuietTheMissingSeat();  // before GTK opens the display
   if (const auto why = platform::WhyNoDesktop()) {
     std::cerr << "Project1: " << *why << ".\n";
     return 1;

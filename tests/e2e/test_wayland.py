@@ -1,6 +1,7 @@
 """The program on a Wayland desktop: under a headless Weston of the test's own it walks the
 list, and its window sends the fixed application id as its app_id (read from the client's
-own protocol log, WAYLAND_DEBUG), whatever the executable is called."""
+own protocol log, WAYLAND_DEBUG), whatever the executable is called; the compositor's lack
+of a keyboard draws no critical from it."""
 
 import os
 import re
@@ -29,6 +30,11 @@ class WaylandTest(ProgramTestCase):
         self.assertTrue(app_ids, "no window sent an app_id" + self.note()[-2000:])
         self.assertEqual(set(app_ids), {APP_ID})
         self.assertTrue(self.program.running())
+        # Weston without a screen offers no seat: no keyboard to look up, and nothing to say
+        # of it. WebKit's page processes start GTK on their own and say it once each.
+        own = [line for line in self.program.output().splitlines()
+               if "CRITICAL" in line and "(WebKitWebProcess:" not in line]
+        self.assertEqual(own, [])
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/ProcessEnvironment.h"
+#include "app/WebKitRuntimeFolder.h"
 #include "platform/forms/Application.h"
 #include "platform/gtk/DesktopCheck.h"
 #include "platform/gtk/GlibClock.h"
@@ -26,6 +27,7 @@
 int main() {
   app::SetProcessEnvironment();  // before GTK, WebKit or any process of theirs reads it
   std::setlocale(LC_ALL, "");    // link list text is converted from the locale's character set
+  const app::WebKitRuntimeFolder runtime_folder;  // before the sandbox's trial and GTK
   // The trial of the page sandbox runs while GTK starts; the browser reads its verdict.
   platform::SandboxTrial sandbox_trial;
   platform::QuietTheMissingSeat();  // before GTK opens the display

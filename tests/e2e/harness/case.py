@@ -37,7 +37,7 @@ class ProgramTestCase(unittest.TestCase):
     def start_program(self, link_list=None, uid=None, prefix=(), environment=None):
         """Writes linki.ini (bytes; None leaves the folder without one) and starts Project1,
         behind the command `prefix` when one is given, with `environment` (a dict) added to
-        its own."""
+        its own; a variable given as None is unset."""
         if link_list is not None:
             self.folder.write_link_list(link_list)
         self.program = Program(self.folder, self.display.name, uid=uid, prefix=prefix, environment=environment)

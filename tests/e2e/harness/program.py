@@ -106,6 +106,7 @@ class Program:
             **{name: str(path) for name, path in xdg.items()},
             **(environment or {}),
         }
+        self._env = {name: value for name, value in self._env.items() if value is not None}  # None: unset
         self._command = [*prefix, str(executable or folder.executable)]
         if uid is not None:
             folder.give_home_to(uid)

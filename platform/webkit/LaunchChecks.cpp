@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,20 @@ std::string PolishState(int error) {
 }
 
 std::string Child(const std::string& folder, const char* name) { return folder + "/" + name; }
+
+// All the tasks the machine runs, from /proc/loadavg ("0.20 0.18 0.12 1/80 11206"): a read
+// of one file, where counting the user's reads one for each process.
+long TasksOfMachine() {
+  std::ifstream loadavg("/proc/loadavg");
+  std::string field;
+  for (int i = 0; i < 4 && loadavg >> field; ++i) {
+  }
+  const auto slash = field.find('/');
+  if (slash == std::string::npos) {
+    return std::numeric_limits<long>::max();
+  }
+  return std::stol(field.substr(slash + 1));
+}
 
 // Root of the machine's own user namespace is not held to the limit.
 bool HeldToTheLimit() {
@@ -229,10 +244,11 @@ std::optional<LaunchProblem> LaunchCheck() {
   if (auto problem = DisplayProblem()) {
     return problem;
   }
-  if (!HeldToTheLimit()) {
-    return std::nullopt;
+  const long limit = ProcessLimit();
+  if (!HeldToTheLimit() || ProcessLimitProblem(TasksOfMachine(), limit) == std::nullopt) {
+    return std::nullopt;  // the user's tasks are not counted when all the machine's leave room
   }
-  return ProcessLimitProblem(TasksOfUser(getuid()), ProcessLimit());
+  return ProcessLimitProblem(TasksOfUser(getuid()), limit);
 }
 
 }  // namespace platform

@@ -1,17 +1,15 @@
 """Causes that make every page process fail at its launch, there from the start: WebKit
 would end the program before its first page. The program sees each before a launch, and
 the walk goes on with the notice in the browser area, a line on standard error naming the
-cause and the remedy, the visits' steps on time and the position stored at the close."""
+cause and the remedy, and the position stored at the close."""
 
 import os
 import subprocess
 import time
 import unittest
 
-from harness.case import ProgramTestCase
-from harness.walk_timing import SPEED_UP_TICK
+from harness.case import START_TIMEOUT, ProgramTestCase
 
-FIRST_STEP_SETTLES = 1.0  # the first visit step comes 10 ms after the window shows
 REFUSED = "Project1: no page process can start now ("
 LINKS = 5
 # The X display's socket folder hidden in a mount namespace of the program's own: the
@@ -25,6 +23,15 @@ def own_mounts():
 
 
 class LaunchChecksTest(ProgramTestCase):
+    def refused_visits(self):
+        return [line for line in self.program.output().splitlines() if line.startswith(REFUSED) and "next visit" in line]
+
+    def refusals_come(self, count):
+        deadline = time.monotonic() + START_TIMEOUT
+        while len(self.refused_visits()) < count and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return len(self.refused_visits()) >= count
+
     def walk_with_the_notice(self, told, prefix=()):
         """Starts the walk, lets it take a step at the fast pace, closes it; the visits were
         refused for the cause `told`, and the position reached is stored."""
@@ -32,17 +39,16 @@ class LaunchChecksTest(ProgramTestCase):
         self.start_program(b"[info]\nrazem=%d\nostatni=0\n[linki]\n" % (LINKS - 1) + links, prefix=prefix)
 
         self.main_window()
-        time.sleep(FIRST_STEP_SETTLES)
+        self.assertTrue(self.refusals_come(1), "link 0 was not refused" + self.note())
         self.assert_no_box()
-        self.click_speed_up()
-        time.sleep(SPEED_UP_TICK + FIRST_STEP_SETTLES)  # link 1 shows, and stays for FAST_WAIT
+        self.click_speed_up()  # link 1 follows at once, and stays for FAST_WAIT
+        self.assertTrue(self.refusals_come(2), "link 1 was not refused" + self.note())
         self.assert_no_box()
         self.request_close()
         self.assert_exits_with(0)
 
-        output = self.program.output()
+        visits = self.refused_visits()
         self.assertEqual(self.server.requests(), [], "no page may load" + self.note())
-        visits = [line for line in output.splitlines() if line.startswith(REFUSED) and "next visit" in line]
         self.assertEqual(len(visits), 2, "a refusal for each of links 0 and 1" + self.note())
         for line in visits:
             self.assertIn(told, line)

@@ -1,11 +1,20 @@
 // The window's fixed layout, designed at 96 dpi for a client area of 864 x 520.
 #include <initializer_list>
 
+#include "window/StripFit.h"
 #include "window/Unit1.h"
 
 namespace window {
 
 using platform::TAlign;
+
+namespace {
+
+void Place(platform::TControl& control, const platform::TRect& place) {
+  control.SetBounds(place.Left, place.Top, place.Width, place.Height);
+}
+
+}  // namespace
 
 void TForm1::BuildLayout() {
   SetCaption(":)");
@@ -18,27 +27,27 @@ void TForm1::BuildLayout() {
   }
 
   Panel1.SetAlign(TAlign::alTop);
-  Panel1.SetBounds(0, 0, 864, 33);
+  Panel1.SetBounds(0, 0, kStripWidth, 33);
   Panel1.SetCaption("Panel1");
   Panel1.SetTabOrder(1);
 
   Edit1.SetParent(&Panel1);
-  Edit1.SetBounds(8, 8, 361, 21);
+  Place(Edit1, kEditPlace);
   Edit1.SetText("czekaj ...");
   Edit1.SetTabOrder(0);
   Edit1.SetAccessibleName("Adres");
 
   Label1.SetParent(&Panel1);
-  Label1.SetBounds(376, 8, 3, 13);
+  Place(Label1, kLabelPlace);
   Label1.SetCaption("");
 
   Button1.SetParent(&Panel1);
-  Button1.SetBounds(616, 8, 107, 17);
+  Place(Button1, kButtonPlace);
   Button1.SetCaption("Jeszcze szybciej >>");
   Button1.SetTabOrder(1);
 
   Gauge1.SetParent(&Panel1);
-  Gauge1.SetBounds(760, 8, 100, 12);
+  Place(Gauge1, kGaugePlace);
   Gauge1.ForeColor = platform::clNavy;
   Gauge1.BackColor = platform::clWhite;
   Gauge1.SetAccessibleName("Postęp wczytywania");
@@ -62,6 +71,15 @@ void TForm1::BuildLayout() {
   // Place the aligned controls for the designed client size.
   SetClientSize(0, 0);
   SetClientSize(864, 520);
+}
+
+// The label keeps the width the toolkit fitted to its text.
+void TForm1::FitStrip() {
+  const StripPlaces places = window::FitStrip(Panel1.Width(), PixelsPerInch());
+  Place(Edit1, places.edit);
+  Label1.SetBounds(places.label.Left, places.label.Top, Label1.Width(), places.label.Height);
+  Place(Button1, places.button);
+  Place(Gauge1, places.gauge);
 }
 
 }  // namespace window

@@ -38,11 +38,14 @@ class TForm1 : public platform::TForm {
   void WebBrowser_V11ProgressChange(std::int32_t Progress, std::int32_t ProgressMax);
 
  protected:
+  void DoResize() override { FitStrip(); }
   void DoClose(platform::TCloseAction& action) override { FormClose(action); }
   void DoEndSession() override { FormEndSession(); }
 
  private:
   void BuildLayout();
+  // Places the strip's controls for the panel's width (see StripFit.h).
+  void FitStrip();
   void BindEvents();
 
   visit::VisitControls visit_;

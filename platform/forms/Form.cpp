@@ -14,6 +14,7 @@ void TForm::SetClientSize(int width, int height) {
   client_width_ = width;
   client_height_ = height;
   Realign();
+  DoResize();
   if (auto* peer = GetFormPeer()) {
     peer->ClientSizeChanged(width, height);
   }
@@ -56,6 +57,7 @@ void TForm::ScaleBy(int numerator, int denominator) {
     return;
   }
   auto scale = [&](int value) { return value * numerator / denominator; };
+  pixels_per_inch_ = scale(pixels_per_inch_);
   for (TControl* control : controls_) {
     const TRect b = control->Bounds();
     control->SetBounds(scale(b.Left), scale(b.Top), scale(b.Width), scale(b.Height));

@@ -40,6 +40,8 @@ class TForm : public TCaptionControl {
 
   // Multiplies every size and position by numerator / denominator (desktop scaling).
   void ScaleBy(int numerator, int denominator);
+  // The resolution the form is laid out for: 96, the designed one, until it is scaled.
+  [[nodiscard]] int PixelsPerInch() const { return pixels_per_inch_; }
 
   // The close path: runs the close handler through the error box path; an error or the
   // action caNone keeps the window open, anything else closes it.
@@ -66,6 +68,8 @@ class TForm : public TCaptionControl {
   int FontHeight = -11;  // pixels at 96 dpi, 8 points
 
  protected:
+  // After the aligned controls have been placed for a new client size.
+  virtual void DoResize() {}
   virtual void DoClose(TCloseAction& /*action*/) {}
   virtual void DoEndSession() {}
 
@@ -78,6 +82,7 @@ class TForm : public TCaptionControl {
   std::vector<TControl*> controls_;
   int client_width_ = 0;
   int client_height_ = 0;
+  int pixels_per_inch_ = 96;
   bool closed_ = false;
   int exit_code_ = 0;
 };

@@ -8,11 +8,21 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "gtk_support/MainLoop.h"
 #include "platform/forms/Controls.h"
+
+namespace platform {
+
+// A place as a test failure prints it: "left,top width x height".
+inline void PrintTo(const TRect& place, std::ostream* out) {
+  *out << place.Left << "," << place.Top << " " << place.Width << "x" << place.Height;
+}
+
+}  // namespace platform
 
 namespace gtk_test_support {
 

@@ -33,13 +33,6 @@
 #include "window/gtk/DesktopAt144Dpi.h"
 #include "window/gtk/OpenWindow.h"
 
-namespace platform {
-// Readable failures for the places compared below.
-inline void PrintTo(const TRect& r, std::ostream* out) {
-  *out << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height;
-}
-}  // namespace platform
-
 namespace window_gtk_tests {
 namespace {
 

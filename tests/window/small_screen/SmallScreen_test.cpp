@@ -39,7 +39,11 @@ TEST_F(OpenWindowTest, AWindowLargerThanTheScreenOpensWhollyOnIt) {
       << "the memo keeps its width at the right edge";
   EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("WebBrowser_V11")), (TRect{0, 33, 600, 468}));
   EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Panel1")), (TRect{0, 0, 792, 33}));
-  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Button1")), (TRect{616, 8, 107, 17}));
+  // The strip gives the gauge's gap and some of the countdown's room: the button and the
+  // gauge stay whole in the window.
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Edit1")), (TRect{8, 8, 361, 21}));
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Button1")), (TRect{574, 8, 107, 17}));
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Gauge1")), (TRect{688, 8, 100, 12}));
 }
 
 class ScaledOnSmallScreenTest : public DesktopAt144Dpi, public OpenWindowTest {};
@@ -58,6 +62,15 @@ TEST_F(ScaledOnSmallScreenTest, AScaledWindowShrinksToTheScreenBothWays) {
       5s))
       << "the memo keeps its scaled width at the right edge";
   EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("StatusBar1")), (TRect{0, 566 - 28, 792, 28}));
+  // Designed for 1296, the strip gives the countdown's slack and much of the address: the
+  // button and the gauge are whole on the screen.
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Edit1")), (TRect{12, 12, 172, 31}));
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Button1")), (TRect{465, 12, 160, 25}));
+  EXPECT_EQ(gtk_test_support::PlaceInParent(Widget("Gauge1")), (TRect{636, 12, 150, 18}));
+  EXPECT_LE(gtk_test_support::PlaceInParent(Widget("Label1")).Left +
+                gtk_test_support::PlaceInParent(Widget("Label1")).Width,
+            465)
+      << "the countdown is whole before the button";
 }
 
 }  // namespace

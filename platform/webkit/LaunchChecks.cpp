@@ -105,7 +105,7 @@ std::optional<LaunchProblem> DisplayProblem() {
 int LookUpFolder(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
-    return errno;
+    return ENOENT;
   }
   if (!S_ISDIR(status.st_mode)) {
     return ENOTDIR;
@@ -154,8 +154,7 @@ std::optional<LaunchProblem> RuntimeFolderProblem(const std::string& folder, con
 }
 
 std::optional<LaunchProblem> DataFolderProblem(const std::string& folder, const FolderLookup& look_up) {
-  const auto media_keys = Child(folder, "mediakeys");
-  const auto unusable = FirstUnusable({folder, media_keys, Child(media_keys, "v1")}, look_up);
+  const auto unusable = FirstUnusable({folder, Child(folder, "mediakeys")}, look_up);
   if (!unusable) {
     return std::nullopt;
   }

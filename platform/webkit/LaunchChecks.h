@@ -17,9 +17,10 @@
 
 namespace platform {
 
-// How a folder is found: 0 when it is one this user may enter, else an errno value:
-// ENOENT when nothing is there, ENOTDIR when something other than a folder is, EACCES when
-// it cannot be entered.
+// How a folder is found: 0 when it is one this user may enter, else an errno value: ENOENT
+// when this user finds nothing there (or cannot look: a folder above it is closed to it, or
+// is no folder), ENOTDIR when something other than a folder is there, EACCES when it is a
+// folder this user cannot enter. Only the last two made a launch fail.
 using FolderLookup = std::function<int(const std::string& path)>;
 [[nodiscard]] int LookUpFolder(const std::string& path);
 
@@ -28,8 +29,8 @@ using FolderLookup = std::function<int(const std::string& path)>;
 [[nodiscard]] std::optional<LaunchProblem> RuntimeFolderProblem(const std::string& folder,
                                                                 const FolderLookup& look_up);
 
-// The program's data folder, or the folder of media keys WebKit hands on from it, is there
-// but is no folder, or one this user cannot enter.
+// The program's data folder, or the folder of media keys in it (WebKit hands on the
+// folder in that), is there but is no folder, or one this user cannot enter.
 [[nodiscard]] std::optional<LaunchProblem> DataFolderProblem(const std::string& folder,
                                                              const FolderLookup& look_up);
 

@@ -92,6 +92,28 @@ TEST_P(CheckedLaunchTest, TheVisitShowsTheNoticeAndTheNextLoadsOnceTheCauseIsGon
                             HasSubstr(blocked.path.string() + GetParam().told)));
 }
 
+// What bubblewrap takes is no cause: a file where the media keys' folder of its version
+// would be is handed on as it is.
+TEST_F(BrowserFixture, AFileForTheMediaKeysVersionStopsNoLaunch) {
+  server.Put("/first", Page::Html("first"));
+  server.Put("/second", Page::Html("second"));
+  Visit(server.Url("/first"));
+  ASSERT_TRUE(PageLoads());
+  AwaitTheNextView();
+  const fs::path version = fs::path(platform::UserWebKitFolders().data) / "mediakeys" / "v1";
+  fs::remove_all(version);
+  fs::create_directories(version.parent_path());
+  std::ofstream{version} << "not a folder";
+
+  KillPageProcesses();
+  progress.clear();
+  Visit(server.Url("/second"));
+
+  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/second"), 1);
+  EXPECT_EQ(Notice(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, CheckedLaunchTest,
     testing::Values(BlockCase{"data_folder_a_file", DataFolder, ", nie jest folderem"},

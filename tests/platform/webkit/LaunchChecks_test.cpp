@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace webkit_tests {
@@ -46,6 +47,8 @@ struct FolderCase {
   std::optional<std::string> named;  // the path the problem names; nothing for no problem
   const char* remedy = "";
 };
+
+void PrintTo(const FolderCase& folder, std::ostream* out) { *out << folder.what; }
 
 constexpr const char* kData = "/home/ala/.local/share/Project1";
 
@@ -79,12 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
                                {{kData, 0}, {std::string(kData) + "/mediakeys", ENOTDIR}},
                                std::string(kData) + "/mediakeys",
                                "rename or remove"},
-                    FolderCase{"another user's",
+                    FolderCase{"another user's", {{kData, EACCES}}, kData, "chown"},
+                    FolderCase{"media keys of another user's",
+                               {{kData, 0}, {std::string(kData) + "/mediakeys", EACCES}},
+                               std::string(kData) + "/mediakeys",
+                               "chown"},
+                    // WebKit hands on what is there, whatever it is.
+                    FolderCase{"a file for the media keys' version",
                                {{kData, 0},
                                 {std::string(kData) + "/mediakeys", 0},
-                                {std::string(kData) + "/mediakeys/v1", EACCES}},
-                               std::string(kData) + "/mediakeys/v1",
-                               "chown"}),
+                                {std::string(kData) + "/mediakeys/v1", ENOTDIR}},
+                               std::nullopt}),
     [](const testing::TestParamInfo<FolderCase>& info) { return NameOf(info.param.what); });
 
 class RuntimeFolderTest : public testing::TestWithParam<FolderCase> {};
@@ -110,18 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FolderCase>& info) { return NameOf(info.param.what); });
 
 // The real lookup, on what this test makes.
-TEST(LookUpFolderTest, TellsAFolderFromAFileAndNothing) {
+TEST(LookUpFolderTest, TellsAFolderFromAFileAndFromWhatCannotBeSeen) {
   const fs::path scratch = fs::temp_directory_path() / ("look-up-folder-" + std::to_string(getpid()));
   fs::create_directories(scratch / "folder");
   std::ofstream{scratch / "file"};
 
   EXPECT_EQ(platform::LookUpFolder(scratch / "folder"), 0);
   EXPECT_EQ(platform::LookUpFolder(scratch / "file"), ENOTDIR);
-  EXPECT_EQ(platform::LookUpFolder(scratch / "file" / "v1"), ENOTDIR);
+  EXPECT_EQ(platform::LookUpFolder(scratch / "file" / "v1"), ENOENT);
   EXPECT_EQ(platform::LookUpFolder(scratch / "nothing"), ENOENT);
   if (geteuid() != 0) {  // root enters any folder
+    fs::create_directories(scratch / "folder" / "inside");
     chmod((scratch / "folder").c_str(), 0600);
     EXPECT_EQ(platform::LookUpFolder(scratch / "folder"), EACCES);
+    EXPECT_EQ(platform::LookUpFolder(scratch / "folder" / "inside"), ENOENT) << "not to be looked at";
     chmod((scratch / "folder").c_str(), 0700);
   }
   fs::remove_all(scratch);

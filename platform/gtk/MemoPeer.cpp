@@ -97,12 +97,16 @@ MemoPeer::MemoPeer(ControlArea& area, const TMemo& memo) : WidgetPeer(area, memo
   }
   Widget().add(text_);
   text_.show();
+  wrapping_ = std::make_unique<WrapWhereShown>(text_);
   for (const std::string& line : memo.Lines.All()) {
     Show(line);  // the memo's lines from the layout show at once
   }
 }
 
-MemoPeer::~MemoPeer() { filling_.disconnect(); }
+MemoPeer::~MemoPeer() {
+  filling_.disconnect();
+  wrapping_.reset();  // before the view it watches
+}
 
 void MemoPeer::LineAdded(const std::string& line) {
   if (filling_.connected()) {
@@ -122,8 +126,10 @@ void MemoPeer::LineAdded(const std::string& line) {
 
 void MemoPeer::Show(const std::string& text) {
   auto buffer = text_.get_buffer();
+  const int first = empty_ ? 0 : buffer->get_line_count();  // the line the text begins
   buffer->insert(buffer->end(), empty_ ? text : "\n" + text);
   empty_ = false;
+  wrapping_->WaitFrom(buffer->get_iter_at_line(first));
 }
 
 }  // namespace platform

@@ -161,7 +161,7 @@ def cpu_rows(data):
     per_visit = {}
     for name in PROGRAMS:
         early, late = at(data["samples"][name], first), at(data["samples"][name], last)
-        if early and late:
+        if early and late and last > first:
             per_visit[name] = (late["cpu_s"] - early["cpu_s"]) / (last - first)
     cells = [f"CPU per visit, visit {first} → {last}"]
     cells += [f"{per_visit[name]:.3f} s" if name in per_visit else "–" for name in PROGRAMS]

@@ -17,6 +17,16 @@ from harness.memory import process_tree
 _TICKS = os.sysconf("SC_CLK_TCK")
 
 
+@dataclass(frozen=True)
+class Memory:
+    rss_mib: float
+    pss_mib: float
+    anon_mib: float
+    processes: int
+    by_name: dict  # name -> (rss MiB, pss MiB)
+    members: tuple = ()  # (pid, name, rss MiB, pss MiB, anon MiB) of each process
+
+
 def _stat_fields(pid):
     """The fields of /proc/<pid>/stat after the command name, or None when the process is gone
     (read as bytes: a name need not be UTF-8)."""

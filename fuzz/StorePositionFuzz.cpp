@@ -137,6 +137,12 @@ bool WouldBeToldAnotherEncoding(const std::string& before, const std::string& va
   return fuzz::model::Decoded(edited).encoding != fuzz::model::Decoded(before).encoding;
 }
 
+// Text is written; a file that is no text only where it has the position's line, whose
+// number changes in place.
+bool MayBeWritten(const std::string& before) {
+  return fuzz::model::IsText(before) || fuzz::model::IniValues(before).Text("info", "ostatni").has_value();
+}
+
 void RequireNoTempFileLeft() {
   const auto folder = std::filesystem::path(linkstore::LinkListPath()).parent_path();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -179,15 +185,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               " is no text file the position could be stored in; it is left as it was.\n",
             "the store said: \"" + said.str() + "\"");
     Require(fuzz::ReadFile(path) == before, "a file said to be left as it was was written");
-    Require(!fuzz::model::IsText(before) || WouldBeToldAnotherEncoding(before, std::to_string(stored)),
-            "a text file was left as it was: \"" + fuzz::Shown(before) + "\"");
+    Require(!MayBeWritten(before) || WouldBeToldAnotherEncoding(before, std::to_string(stored)),
+            "a file the store may write was left as it was: \"" + fuzz::Shown(before) + "\"");
     linkstore::LoadLinkList();
     Require(linkstore::NextIndex == loaded_next_index && linkstore::LastIndex == loaded_last_index &&
                 linkstore::LinkTable == loaded_links,
             "a file left as it was reads differently");
     return 0;
   }
-  Require(fuzz::model::IsText(before), "a file that is no text was written: \"" + fuzz::Shown(before) + "\"");
+  Require(MayBeWritten(before),
+          "a file that is no text got a line it did not have: \"" + fuzz::Shown(before) + "\"");
   const auto old_file = fuzz::model::Decoded(before);
   const auto new_file = fuzz::model::Decoded(fuzz::ReadFile(path));
   Require(old_file.encoding == new_file.encoding, "the file's encoding changed");

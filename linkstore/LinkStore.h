@@ -31,8 +31,9 @@ bool LoadLinkList();
 
 // Writes the resume position into [info] ostatni: NextIndex when it is below LastIndex,
 // otherwise 0. Raises platform::EIniFileException "Unable to write to <path>" on failure.
-// A file that is no text (random bytes, an image) is left as it was, which standard error
-// is told: nothing could be read from it, so there is nothing to resume.
+// A file that is no text (random bytes, an image) and has no ostatni line is left as it
+// was, which standard error is told: no list could be read from it, so there is nothing to
+// resume, and a line added would damage it.
 void StorePosition();
 
 }  // namespace linkstore

@@ -23,6 +23,15 @@ bool IsAscii(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Whether the edit added a line (a missing key or section) rather than changing a value in
+// place: the value written is a number, which holds no line end.
+bool AddsLines(std::string_view before, std::string_view after) {
+  const auto line_ends = [](std::string_view bytes) {
+    return std::ranges::count_if(bytes, [](char c) { return c == '\n' || c == '\r'; });
+  };
+  return line_ends(after) != line_ends(before);
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
@@ -86,10 +95,10 @@ bool TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
     if (current.state == FileText::State::Unreadable) {
       throw EIniFileException("Unable to write to " + file_name_);  // rather than lose what we cannot see
     }
-    if (!IsText(current.text)) {
-      return false;
-    }
     const std::string contents = WithIniValueInFile(current.text, section, key, std::to_string(value));
+    if (!IsText(current.text) && AddsLines(current.text, contents)) {
+      return false;  // lines of text would only damage it; a value it has may change
+    }
     if (EncodingOf(contents) != EncodingOf(current.text)) {
       return false;  // the file would read as other text from then on
     }

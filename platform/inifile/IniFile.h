@@ -6,7 +6,8 @@
 // The file may be UTF-16 (little or big endian, with its byte-order mark or without, see
 // EncodingOf), UTF-8, or 8-bit text in another character set (see EightBitCodeset),
 // decided for the whole file; values are read as UTF-8 and written back in the file's own
-// encoding. A file that is no text (see IsText) is read as it is but never written.
+// encoding. A file that is no text (see IsText) is read as it is, and written only where a
+// value it has changes in place: no line is ever added to it.
 
 #include <cstdint>
 #include <optional>
@@ -35,9 +36,9 @@ class TIniFile {
                                        std::string_view default_value) const;
   // Raises EIniFileException "Unable to write to <file name>" when the file cannot be
   // read or written; the file is then left as it was. Returns false, writing nothing, when
-  // the file on disk is no text (see IsText), where lines added would only damage it, or
-  // would with the value in it be told another encoding (NUL bytes that tell UTF-16 from
-  // 8-bit text only barely, which no saved text has).
+  // the file on disk is no text (see IsText) and lacks the key, where a line added would
+  // only damage it, or would with the value in it be told another encoding (NUL bytes that
+  // tell UTF-16 from 8-bit text only barely, which no saved text has).
   [[nodiscard]] bool WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
  private:

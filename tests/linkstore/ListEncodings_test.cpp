@@ -194,13 +194,15 @@ struct NotTextCase {
 void PrintTo(const NotTextCase& c, std::ostream* out) { *out << c.name; }
 
 // What is no text is left as it was, with nothing to resume: a list cannot be read from
-// it, and the lines a store adds would damage it. No text has control characters, but a
-// list keeps working with the few that text files do have: a NUL (a file system leaves a
-// block of them after a crash), the Ctrl+Z old editors end a file with, tabs, form feeds.
+// it, and the lines a store adds would damage it; a position line it has is changed in
+// place, as in any list. No text has control characters, but a list keeps working with
+// the few that text files do have: a NUL (a file system leaves a block of them after a
+// crash), the Ctrl+Z old editors end a file with, tabs, form feeds.
 const NotTextCase kNotTextCases[] = {
     {"RandomBytes", linkstore_tests::RandomBytes(4096), true},
     {"PngImage", kPngImage, true},
-    {"ListWithAnEscape", "[info]\nrazem=1\nostatni=0\n; \x1B[1mpogrubione\x1B[0m\n", true},
+    {"ListWithAnEscapeAndNoPosition", "[info]\nrazem=1\n; \x1B[1mpogrubione\x1B[0m\n", true},
+    {"ListWithAnEscapeAndItsPosition", "[info]\nrazem=1\nostatni=0\n; \x1B[1mpogrubione\x1B[0m\n", false},
     {"ListWithNulTail", "[info]\nrazem=1\nostatni=0\n[linki]\n0=a\n1=b\n"s + std::string(512, '\0'), false},
     {"ListEndingInCtrlZ",
      "[info]\r\nrazem=1\r\nostatni=0\r\n[linki]\r\n0=\xB3\xF3"

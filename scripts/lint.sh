@@ -36,7 +36,7 @@ fi
 echo "lint: ${#changed[@]} C++ files changed since $since"
 
 # clang-tidy reads the program's sources, and a header through the sources that include it.
-program='^(app|linkstore|visit|window|platform)/'
+program='^(app|keeper|linkstore|visit|window|platform)/'
 sources=()
 for file in "${changed[@]}"; do
   [[ $file =~ $program ]] || continue

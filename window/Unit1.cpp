@@ -3,6 +3,7 @@
 #include "linkstore/LinkStore.h"
 #include "visit/RunStart.h"
 #include "visit/VisitTimer.h"
+#include "visit/WalkTiming.h"
 
 namespace window {
 
@@ -25,9 +26,39 @@ void TForm1::BindEvents() {
 
 void TForm1::FormCreate() { visit::FormCreate(visit_); }
 
-void TForm1::Timer1Timer() { visit::Timer1Timer(visit_); }
+void TForm1::Timer1Timer() {
+  visit::Timer1Timer(visit_);
+  ReportWalk();
+}
 
-void TForm1::Button1Click() { visit::Button1Click(visit_); }
+void TForm1::Button1Click() {
+  visit::Button1Click(visit_);
+  ReportWalk();
+}
+
+void TForm1::ReportWalk() const {
+  if (reporter_ != nullptr) {
+    reporter_->Report({linkstore::NextIndex,
+                       linkstore::LastIndex,
+                       linkstore::WaitSpread == visit::kFastWaitSpread,
+                       {Left(), Top(), ClientWidth(), ClientHeight()}});
+  }
+}
+
+void TForm1::ResumeWalk(const platform::WalkReport& where) {
+  if (Closed()) {
+    return;
+  }
+  linkstore::NextIndex = where.NextIndex;
+  if (const platform::TRect& window = where.Window; window.Width > 0 && window.Height > 0) {
+    SetBounds(window.Left, window.Top, Width() - ClientWidth() + window.Width,
+              Height() - ClientHeight() + window.Height);
+    SetClientSize(window.Width, window.Height);
+  }
+  if (where.Fast) {
+    Button1Click();
+  }
+}
 
 // Every close stores the resume position; a failed write raises, which keeps the window open.
 void TForm1::FormClose(platform::TCloseAction& /*action*/) { linkstore::StorePosition(); }

@@ -9,6 +9,7 @@
 #include "platform/forms/Gauge.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/Toolkit.h"
+#include "platform/forms/WalkReporter.h"
 #include "platform/forms/WebBrowser.h"
 #include "platform/runtime/Random.h"
 #include "visit/VisitControls.h"
@@ -37,6 +38,12 @@ class TForm1 : public platform::TForm {
   void FormEndSession();
   void WebBrowser_V11ProgressChange(std::int32_t Progress, std::int32_t ProgressMax);
 
+  // From here on each visit step and the speed-up tell `reporter` where the walk stands.
+  void ReportWalkTo(platform::WalkReporter& reporter) { reporter_ = &reporter; }
+  // Goes on with a walk that an earlier window's process had reached: at its next link,
+  // at its pace and with the window where it was. Nothing when the start closed the window.
+  void ResumeWalk(const platform::WalkReport& where);
+
  protected:
   void DoResize() override { FitStrip(); }
   void DoClose(platform::TCloseAction& action) override { FormClose(action); }
@@ -47,8 +54,10 @@ class TForm1 : public platform::TForm {
   // Places the strip's controls for the panel's width (see StripFit.h).
   void FitStrip();
   void BindEvents();
+  void ReportWalk() const;
 
   visit::VisitControls visit_;
+  platform::WalkReporter* reporter_ = nullptr;
 };
 
 }  // namespace window

@@ -95,6 +95,17 @@ void CloseBoxes() {
 
 gboolean Ignore(gpointer /*nothing*/) { return G_SOURCE_CONTINUE; }
 
+// The program's keeper starts the window's process with these signals blocked, so one that
+// comes before the sources are in place waits for them instead of meeting its default action.
+void UnblockSessionEnd() {
+  sigset_t session_end{};
+  sigemptyset(&session_end);
+  for (const int signal : kSessionEndSignals) {
+    sigaddset(&session_end, signal);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &session_end, nullptr);
+}
+
 }  // namespace
 
 // GLib keeps its own handler on a signal while any source watches it: these sources stay,
@@ -109,6 +120,7 @@ SessionEndWatch::SessionEndWatch(TForm& form) : form_(form) {
   for (std::size_t i = 0; i < kSessionEndSignals.size(); ++i) {
     signal_sources_.at(i) = g_unix_signal_add(kSessionEndSignals.at(i), OnSignal, this);
   }
+  UnblockSessionEnd();
   if (GApplication* application = g_application_get_default(); GTK_IS_APPLICATION(application)) {
     query_end_ = g_signal_connect(application, "query-end", G_CALLBACK(OnQueryEnd), &form_);
   }

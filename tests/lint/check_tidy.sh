@@ -18,7 +18,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 shift 2
-files=("^$root/(app|linkstore|visit|window|platform)/")
+files=("^$root/(app|keeper|linkstore|visit|window|platform)/")
 if [ $# -gt 0 ]; then
   files=()
   for source in "$@"; do

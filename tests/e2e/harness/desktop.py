@@ -56,6 +56,11 @@ class Desktop:
         values = dict(line.split("=", 1) for line in result.stdout.split())
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def place(self, window, x, y, width, height):
+        """Moves and resizes a window, as a user does with its frame."""
+        self._xdotool("windowmove", "--sync", str(window), str(x), str(y))
+        self._xdotool("windowsize", "--sync", str(window), str(width), str(height))
+
     def window_class(self, window):
         """The window's WM_CLASS as (name, class), as xprop prints it."""
         if shutil.which("xprop") is None:

@@ -8,6 +8,7 @@ import time
 import unittest
 
 from harness.case import ProgramTestCase
+from harness.processes import window_process
 from harness.walk_timing import FAST_WAIT
 
 PAGES = [f"/strona/{i}" for i in range(6)]
@@ -37,9 +38,10 @@ class StoppedProgramTest(ProgramTestCase):
         before_stop = self.first_request_of(PAGES[2], timeout=FAST_WAIT + 3)
 
         time.sleep(max(0.0, before_stop.time + HELD_AFTER_A_PAGE - time.monotonic()))
-        os.kill(self.program.pid, signal.SIGSTOP)
+        walking = window_process(self.program.pid, timeout=5)  # the keeper's child runs the walk
+        os.kill(walking, signal.SIGSTOP)
         time.sleep(HELD_FOR)
-        os.kill(self.program.pid, signal.SIGCONT)
+        os.kill(walking, signal.SIGCONT)
 
         late = self.first_request_of(PAGES[3], timeout=5)
         after = self.first_request_of(PAGES[4], timeout=FAST_WAIT + 3)

@@ -13,25 +13,6 @@ constexpr std::size_t kSentKept = 32;
 
 }  // namespace
 
-KeySecondPasses::KeySecondPasses(const std::array<WebKitWebView*, PageProcessTurns::kViews>& views)
-    : views_(views) {
-  for (auto* view : views_) {
-    // Before WebKit's own handler, which sends a first pass to the page.
-    g_signal_connect(view, "key-press-event", G_CALLBACK(OnKey), this);
-    g_signal_connect(view, "key-release-event", G_CALLBACK(OnKey), this);
-  }
-}
-
-KeySecondPasses::~KeySecondPasses() {
-  for (auto* view : views_) {
-    g_signal_handlers_disconnect_by_data(view, this);
-  }
-}
-
-gboolean KeySecondPasses::OnKey(GtkWidget* view, GdkEventKey* event, KeySecondPasses* passes) {
-  return passes->HandBack(view, *event) ? TRUE : FALSE;
-}
-
 bool KeySecondPasses::HandBack(GtkWidget* view, GdkEventKey& event) {
   const auto sent = std::ranges::find_if(sent_, [&](const Sent& key) {
     return key.type == event.type && key.time == event.time && key.keycode == event.hardware_keycode &&

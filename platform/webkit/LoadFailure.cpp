@@ -85,10 +85,6 @@ std::optional<LoadFailureText> DescribeLoadFailure(GQuark domain, int code) {
   return LoadFailureText{"Strony nie udało się wczytać", "Przeglądarka nie dostała tej strony od serwera."};
 }
 
-bool IsWorthSendingAgain(GQuark domain, int code) {
-  return domain == G_IO_ERROR && code == G_IO_ERROR_CANCELLED;
-}
-
 bool ShowLoadFailure(WebKitWebView* view, const char* uri, const GError* error) {
   const auto text = DescribeLoadFailure(error->domain, error->code);
   if (!text) {

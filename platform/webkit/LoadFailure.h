@@ -18,12 +18,6 @@ struct LoadFailureText {
 // only replaced or handed on (the next visit, a refused download), which shows no page.
 [[nodiscard]] std::optional<LoadFailureText> DescribeLoadFailure(GQuark domain, int code);
 
-// A load the network layer gave up on its own, with nothing learnt of the server: WebKit
-// connects ahead of each visit, and when that early connection rejects the server's
-// certificate it cancels itself, while the page's request may already have taken it over.
-// A second request checks the server for itself. The program's own stops are another error.
-[[nodiscard]] bool IsWorthSendingAgain(GQuark domain, int code);
-
 // Shows the program's page for `error` in place of WebKit's own; false when the error
 // shows no page. Meant as the answer to the view's "load-failed".
 bool ShowLoadFailure(WebKitWebView* view, const char* uri, const GError* error);

@@ -12,54 +12,45 @@ namespace {
 
 // The kernel cuts command names to 15 characters.
 constexpr const char* kNetworkProcessName = "WebKitNetworkPr";
-// Often enough that a held process is known before the next visit is due, seldom enough to
-// cost nothing while a page waits.
+// Often enough that a held process is known within a second of a step, seldom enough to
+// cost nothing while a page loads.
 constexpr std::chrono::milliseconds kAskEvery{250};
 
 }  // namespace
 
-NetworkProcessWatch::NetworkProcessWatch(WebKitWebContext* context, std::function<void()> stopped,
-                                         std::function<bool()> burying)
+NetworkProcessWatch::NetworkProcessWatch(WebKitWebContext* context, Clock& clock, Listener listener)
     : context_(context),
       cookies_(webkit_web_context_get_cookie_manager(context)),
-      stopped_(std::move(stopped)),
-      burying_(std::move(burying)) {}
+      clock_(clock),
+      listener_(std::move(listener)) {}
 
 NetworkProcessWatch::~NetworkProcessWatch() {
-  if (ticks_ != 0) {
-    g_source_remove(ticks_);
-  }
+  tick_.reset();
   Forget();
 }
 
-void NetworkProcessWatch::Start() {
-  if (ticks_ != 0) {
+void NetworkProcessWatch::Wake() {
+  if (tick_) {
     return;
   }
   Ask();
-  ticks_ = g_timeout_add(
-      static_cast<guint>(kAskEvery.count()),
-      [](gpointer data) -> gboolean {
-        static_cast<NetworkProcessWatch*>(data)->Tick();
-        return G_SOURCE_CONTINUE;
-      },
-      this);
+  tick_ = clock_.ScheduleAt(clock_.Now() + kAskEvery, [this] { Tick(); });
 }
 
-bool NetworkProcessWatch::StopIfHeldFor(std::chrono::milliseconds at_most, bool flooded) {
-  if (!answers_.StopAtAStep(at_most, flooded, NetworkAnswers::Clock::now())) {
-    return false;
-  }
-  StopHeldProcess();
-  return true;
+bool NetworkProcessWatch::Held(std::chrono::milliseconds at_most, bool flooded) const {
+  return answers_.StopAtAStep(at_most, flooded, NetworkAnswers::Clock::now());
 }
 
 void NetworkProcessWatch::Tick() {
-  if (answers_.MayBeBuried(NetworkAnswers::Clock::now()) && burying_()) {
-    StopHeldProcess();
-    return;
+  tick_.reset();
+  if (answers_.MayBeBuried(NetworkAnswers::Clock::now())) {
+    listener_.may_be_buried();
+  }
+  if (!listener_.matters()) {
+    return;  // asked no more until woken
   }
   Ask();
+  tick_ = clock_.ScheduleAt(clock_.Now() + kAskEvery, [this] { Tick(); });
 }
 
 void NetworkProcessWatch::Ask() {
@@ -97,18 +88,17 @@ void NetworkProcessWatch::Answered(GObject* source, GAsyncResult* result, gpoint
 void NetworkProcessWatch::TookAnswer() {
   answers_.Answered(NetworkAnswers::Clock::now());
   Forget();
+  listener_.answered();
 }
 
-void NetworkProcessWatch::StopHeldProcess() {
+bool NetworkProcessWatch::Stop() {
   Forget();
   answers_.ProcessStopped();
   bool stopped = false;
   for (const pid_t pid : OwnProcessesNamed(kNetworkProcessName)) {
     stopped = WatchedProcess(pid).Kill() || stopped;
   }
-  if (stopped) {
-    stopped_();
-  }
+  return stopped;
 }
 
 void NetworkProcessWatch::Forget() {

@@ -1,17 +1,24 @@
 #pragma once
-// WebKit's network process takes every page's requests on one thread. A page can bury it
-// under more requests than it gets through (hundreds of frames sent to new addresses every
-// few milliseconds), and it then takes minutes to reach the next visit's request, long after
-// that page has gone. The watch asks it a question now and then; a process that leaves one
+// Works around WebKit's one network process being buried by a page, seen in WebKitGTK
+// 2.50.6: it takes every page's requests on one thread, and a page can bury it under more
+// than it gets through (hundreds of frames sent to new addresses every few milliseconds); it
+// then takes minutes to reach the next visit's request, long after that page has gone, and
+// WebKit neither notices nor lets a program choose another process for a request. The watch
+// asks it a question while its answers matter (EnginePolicy::NetworkAnswersMatter: from a
+// step until its page has come, and while a page floods it); a process that leaves one
 // unanswered long is held, and can be stopped: WebKit starts a new one for the next request.
-// One that is held, or answers late time after time, may be being buried (NetworkAnswers):
-// when the page shown is flooding it, that page is stilled and the process stopped.
+// One that is held, or answers late time after time, may be being buried (NetworkAnswers).
+// Gone when: a page sending 300 requests to another server every 20 ms no longer delays the
+// next visit by more than a plain page does with the watch left out (NetworkProcess_test.cpp);
+// then this file and NetworkAnswers may go.
 
 #include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
+#include "platform/forms/Clock.h"
 #include "platform/gtk/GObjectPtr.h"
 #include "platform/webkit/NetworkAnswers.h"
 
@@ -19,23 +26,27 @@ namespace platform {
 
 class NetworkProcessWatch {
  public:
-  // `stopped` runs when a held process has been stopped. `burying` runs when one may be being
-  // buried; it stills the page doing it and says true, or says false when no page shown
-  // floods it, and the process is left to the visit steps.
-  NetworkProcessWatch(WebKitWebContext* context, std::function<void()> stopped,
-                      std::function<bool()> burying);
+  // What the watch tells of the process.
+  struct Listener {
+    std::function<bool()> matters;        // whether its answers matter now
+    std::function<void()> may_be_buried;  // its answers say it may be being buried
+    std::function<void()> answered;       // it answered a question
+  };
+
+  NetworkProcessWatch(WebKitWebContext* context, Clock& clock, Listener listener);
   ~NetworkProcessWatch();
   NetworkProcessWatch(const NetworkProcessWatch&) = delete;
   NetworkProcessWatch& operator=(const NetworkProcessWatch&) = delete;
   NetworkProcessWatch(NetworkProcessWatch&&) = delete;
   NetworkProcessWatch& operator=(NetworkProcessWatch&&) = delete;
 
-  // From now on a question goes to the network process every little while, the first at once.
-  void Start();
-  // Stops the network process when its latest question has waited `at_most` already, or
-  // when its latest answers came late and a page `flooded` it; true when it did. One that
-  // has not answered yet is left to start.
-  bool StopIfHeldFor(std::chrono::milliseconds at_most, bool flooded);
+  // Asks now, and every little while for as long as the answers matter.
+  void Wake();
+  // Its latest question has waited `at_most` already, or its latest answers came late and a
+  // page `flooded` it. One that has not answered yet may still be starting, and is not held.
+  [[nodiscard]] bool Held(std::chrono::milliseconds at_most, bool flooded) const;
+  // Stops the network process now; true when one was running.
+  bool Stop();
 
  private:
   // A question on its way, and what WebKit needs until it is done with it.
@@ -50,16 +61,15 @@ class NetworkProcessWatch {
   void TookAnswer();
   void Tick();
   void Ask();
-  void StopHeldProcess();
   void Forget();
 
   WebKitWebContext* context_;
   WebKitCookieManager* cookies_;
-  std::function<void()> stopped_;
-  std::function<bool()> burying_;
+  Clock& clock_;
+  Listener listener_;
   GObjectPtr<GCancellable> asking_;  // the question not yet answered
   NetworkAnswers answers_;
-  guint ticks_ = 0;
+  std::unique_ptr<Clock::Alarm> tick_;
 };
 
 }  // namespace platform

@@ -7,21 +7,8 @@
 
 namespace platform {
 
-class PageDialogs {
- public:
-  // Answers every dialog the view raises from now on; the view must outlive this object's
-  // connection, which the destructor ends.
-  explicit PageDialogs(WebKitWebView* view);
-  ~PageDialogs();
-  PageDialogs(const PageDialogs&) = delete;
-  PageDialogs& operator=(const PageDialogs&) = delete;
-  PageDialogs(PageDialogs&&) = delete;
-  PageDialogs& operator=(PageDialogs&&) = delete;
-
- private:
-  static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, PageDialogs* dialogs);
-
-  WebKitWebView* view_;
-};
+// Answers `dialog`; the view's "script-dialog" handler then returns TRUE, and WebKit shows
+// nothing.
+void AnswerDialog(WebKitScriptDialog* dialog);
 
 }  // namespace platform

@@ -16,6 +16,7 @@ namespace platform {
 
 class NoSandboxPage;
 class SandboxTrial;
+class WebKitViews;
 
 class WebKitEngine : public BrowserEngine {
  public:
@@ -33,11 +34,9 @@ class WebKitEngine : public BrowserEngine {
   Gtk::Widget& Widget();
 
  private:
-  struct View;
-
   void ShowWithoutSandbox(const std::string& link, const std::string& why);
 
-  std::unique_ptr<View> view_;
+  std::unique_ptr<WebKitViews> views_;
   std::unique_ptr<NoSandboxPage> no_sandbox_page_;  // once a visit found no sandbox
 };
 

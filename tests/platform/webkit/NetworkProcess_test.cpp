@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,52 @@ class HeldProcess {
   pid_t pid_;
 };
 
+// Standard error from before the engine starts any process of WebKit's: what those processes
+// write lands there too.
+class StandardErrorFromTheStart {
+ public:
+  StandardErrorFromTheStart() { testing::internal::CaptureStderr(); }
+  ~StandardErrorFromTheStart() { (void)Said(); }
+  StandardErrorFromTheStart(const StandardErrorFromTheStart&) = delete;
+  StandardErrorFromTheStart& operator=(const StandardErrorFromTheStart&) = delete;
+  StandardErrorFromTheStart(StandardErrorFromTheStart&&) = delete;
+  StandardErrorFromTheStart& operator=(StandardErrorFromTheStart&&) = delete;
+
+  // What was written so far; the capture ends with the first call.
+  const std::string& Said() {
+    if (!said_) {
+      said_ = testing::internal::GetCapturedStderr();
+    }
+    return *said_;
+  }
+
+ private:
+  std::optional<std::string> said_;
+};
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    ++found;
+  }
+  return found;
+}
+
+// A stopped network process is told once, by the program; the page processes that had loads
+// in it say nothing of them.
+void ExpectToldOnce(const std::string& said) {
+  EXPECT_EQ(Occurrences(said, "network process was slow to answer"), 1) << said.substr(0, 2000);
+  EXPECT_EQ(Occurrences(said, "WebKit encountered an internal error"), 0) << said.substr(0, 2000);
+}
+
 struct HeldCase {
   const char* name;
   std::chrono::milliseconds held_before_the_step;  // 0: it stops answering at the step
 };
 
-class NetworkProcessTest : public BrowserFixture, public testing::WithParamInterface<HeldCase> {};
+class NetworkProcessTest : public StandardErrorFromTheStart,
+                           public BrowserFixture,
+                           public testing::WithParamInterface<HeldCase> {};
 
 TEST_P(NetworkProcessTest, AVisitAfterItStopsAnsweringGoesToANewOneAndTheHeldOneEnds) {
   server.Put("/first", Page::Html("first"));
@@ -59,6 +100,7 @@ TEST_P(NetworkProcessTest, AVisitAfterItStopsAnsweringGoesToANewOneAndTheHeldOne
   EXPECT_EQ(server.CountOf("/second"), 1);
   EXPECT_EQ(PageText(), "second");
   EXPECT_THAT(DescendantsNamed(kNetworkProcess), testing::Not(testing::Contains(held.Pid())));
+  ExpectToldOnce(Said());
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, NetworkProcessTest,
@@ -91,7 +133,7 @@ std::string RequestFlood(const std::string& origin) {
          origin + "/' + i + '?' + round, {mode: 'no-cors'}).catch(() => {}); }, 20);</script>";
 }
 
-using NetworkProcessBuriedTest = BrowserFixture;
+class NetworkProcessBuriedTest : public StandardErrorFromTheStart, public BrowserFixture {};
 
 // A held process while the page shown floods it with requests: that page is burying it. It
 // is known while it is shown: its scripts are stopped, the page staying as it is, and the
@@ -111,7 +153,6 @@ TEST_F(NetworkProcessBuriedTest, ThePageFloodingItIsStilledAndTheNextVisitIsOnTi
   const auto buried = DescendantsNamed(kNetworkProcess);
   ASSERT_EQ(buried.size(), 1U);
 
-  testing::internal::CaptureStderr();
   Visit(server.Url("/flood"));
   ASSERT_TRUE(RunLoopUntil([&] { return !flooded.Requests().empty(); }, kPatience)) << "the page floods";
   const HeldProcess held(buried.front());
@@ -131,7 +172,7 @@ TEST_F(NetworkProcessBuriedTest, ThePageFloodingItIsStilledAndTheNextVisitIsOnTi
   }
   const std::string shown_title = webkit_web_view_get_title(ShownWebView());
   const auto after_flood = TimedVisit("/next");
-  const auto said = testing::internal::GetCapturedStderr();
+  const auto said = Said();
 
   ASSERT_TRUE(replaced) << said;
   EXPECT_THAT(
@@ -140,6 +181,7 @@ TEST_F(NetworkProcessBuriedTest, ThePageFloodingItIsStilledAndTheNextVisitIsOnTi
   EXPECT_TRUE(stilled) << flooded.Requests().size() << " requests from the page";
   EXPECT_EQ(shown_title, "burza");
   EXPECT_LE(after_flood, OnTimeBeside(after_plain)) << "after a plain page " << after_plain.count() << " ms";
+  ExpectToldOnce(said);
 }
 
 // The same process held while an ordinary page is shown is left to the step: that page's
@@ -154,7 +196,6 @@ TEST_F(NetworkProcessBuriedTest, AHeldOneDoesNotStillAnOrdinaryPage) {
   const auto running = DescendantsNamed(kNetworkProcess);
   ASSERT_EQ(running.size(), 1U);
 
-  testing::internal::CaptureStderr();
   {
     const HeldProcess held(running.front());
     RunLoopFor(3s);
@@ -163,7 +204,7 @@ TEST_F(NetworkProcessBuriedTest, AHeldOneDoesNotStillAnOrdinaryPage) {
   }
   const auto ticks = server.CountOf("/tick");
   const bool ticking = RunLoopUntil([&] { return server.CountOf("/tick") > ticks + 2; }, kPatience);
-  const auto said = testing::internal::GetCapturedStderr();
+  const auto said = Said();
 
   EXPECT_TRUE(ticking) << "the page's scripts go on, with the new process";
   EXPECT_THAT(said, testing::Not(testing::HasSubstr("its scripts are stopped")));

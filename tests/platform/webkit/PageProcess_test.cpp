@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -194,6 +196,88 @@ TEST_F(PageProcessTest, VisitsAskedForAtOnceAtTheStartAreAllRequestedInOrder) {
   ASSERT_TRUE(PageLoads()) << testing::PrintToString(progress);
   EXPECT_EQ(server.PagePaths(), (std::vector<std::string>{"/first", "/second"}));
   EXPECT_STREQ(webkit_web_view_get_uri(WebKitViewIn(engine->Widget())), server.Url("/second").c_str());
+}
+
+// Page processes stopped for the test (SIGSTOP), as a machine or two pages may stop both of
+// them; they end with the test.
+class FrozenProcesses {
+ public:
+  explicit FrozenProcesses(std::vector<pid_t> pids) : pids_(std::move(pids)) {
+    for (const auto pid : pids_) {
+      kill(pid, SIGSTOP);
+    }
+  }
+  ~FrozenProcesses() {
+    for (const auto pid : pids_) {
+      kill(pid, SIGKILL);
+    }
+  }
+  FrozenProcesses(const FrozenProcesses&) = delete;
+  FrozenProcesses& operator=(const FrozenProcesses&) = delete;
+  FrozenProcesses(FrozenProcesses&&) = delete;
+  FrozenProcesses& operator=(FrozenProcesses&&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// Both page processes frozen at the step: the link due is requested in a new process while
+// they stay frozen, never dropped, and so is the one after it.
+TEST_F(PageProcessTest, ALinkDueWhileBothPageProcessesAreFrozenIsRequestedInANewOne) {
+  server.Put("/first", Page::Html("first"));
+  server.Put("/due", Page::Html("due"));
+  server.Put("/after", Page::Html("after"));
+  Visit(server.Url("/first"));
+  ASSERT_TRUE(PageLoads());
+  AwaitTheNextView();
+  const FrozenProcesses frozen(PageProcesses());
+
+  Visit(server.Url("/due"));
+  EXPECT_TRUE(ServerSees("/due")) << "the link due was not requested while both processes were frozen";
+  AwaitTheNextView();
+  progress.clear();
+  Visit(server.Url("/after"));
+
+  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
+  EXPECT_EQ(server.PagePaths(), (std::vector<std::string>{"/first", "/due", "/after"}));
+}
+
+// The page process waiting for the next visit crashes just before the step, and WebKit tells
+// so only once the request has gone to it: the visit is about as quick as one after a plain
+// step, not held up by a new process's check and start. The page shown is the one process
+// busy after its load, which tells it from the waiting one. How many milliseconds late is
+// left to bench/hostile.py.
+TEST_F(PageProcessTest, ACrashJustBeforeAStepHoldsUpItsVisitNoLongerThanAPlainStep) {
+  constexpr int kRounds = 3;
+  server.Put("/page",
+             Page::Html("<script>onload = () => setTimeout(() => {"
+                        " for (const end = performance.now() + 300; performance.now() < end;) {} }, 0);"
+                        "</script>page"));
+  Visit(server.Url("/page"));
+  ASSERT_TRUE(PageLoads());
+  std::vector<std::chrono::milliseconds> after_plain;
+  std::vector<std::chrono::milliseconds> after_crash;
+  for (int round = 0; round < kRounds; ++round) {
+    AwaitTheNextView();
+    const auto processes = PageProcesses();
+    ASSERT_EQ(processes.size(), 2U);
+    const std::array ticks_before{ProcessorTicks(processes[0]), ProcessorTicks(processes[1])};
+    after_plain.push_back(TimedVisit("/page"));
+    AwaitTheNextView();
+    ASSERT_EQ(PageProcesses(), processes) << "a plain visit keeps the processes";
+    const auto busier =
+        ProcessorTicks(processes[0]) - ticks_before[0] > ProcessorTicks(processes[1]) - ticks_before[1] ? 0
+                                                                                                        : 1;
+    kill(processes.at(1 - busier), SIGKILL);  // the one waiting for the next visit
+    after_crash.push_back(TimedVisit("/page"));
+    EXPECT_TRUE(PageLoads()) << "round " << round;
+  }
+
+  const auto figures = "after a crash " + testing::PrintToString(after_crash) + ", after a plain step " +
+                       testing::PrintToString(after_plain);
+  std::cout << figures << '\n';
+  EXPECT_LE(Median(after_crash), OnTimeBeside(Median(after_plain))) << figures;
+  EXPECT_EQ(server.CountOf("/page"), 1 + 2 * kRounds);
 }
 
 TEST_F(PageProcessTest, PagesAreDrawnWithoutAGpu) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -85,5 +86,24 @@ std::vector<std::string> AncestorNames(pid_t pid) {
 std::uint64_t ResidentBytes(pid_t pid) { return StatusField(pid, "VmRSS:") * 1024; }
 
 std::uint64_t ThreadsOf(pid_t pid) { return StatusField(pid, "Threads:"); }
+
+std::uint64_t ProcessorTicks(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto name_end = stat.rfind(')');
+  if (name_end == std::string::npos) {
+    return 0;
+  }
+  // After the command name: the state is field 3, user and system time fields 14 and 15.
+  std::istringstream fields(stat.substr(name_end + 2));
+  std::string field;
+  for (int skipped = 3; skipped < 14; ++skipped) {
+    fields >> field;
+  }
+  std::uint64_t user = 0;
+  std::uint64_t system = 0;
+  fields >> user >> system;
+  return user + system;
+}
 
 }  // namespace webkit_tests

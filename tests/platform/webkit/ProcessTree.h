@@ -18,6 +18,9 @@ namespace webkit_tests {
 // The threads `pid` runs; 0 once it has ended.
 [[nodiscard]] std::uint64_t ThreadsOf(pid_t pid);
 
+// The processor time `pid` has used, in clock ticks; 0 once it has ended.
+[[nodiscard]] std::uint64_t ProcessorTicks(pid_t pid);
+
 // The command names from `pid`'s parent up to, not including, this process.
 [[nodiscard]] std::vector<std::string> AncestorNames(pid_t pid);
 

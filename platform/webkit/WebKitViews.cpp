@@ -1,0 +1,112 @@
+#include "platform/webkit/WebKitViews.h"
+
+#include <iostream>
+#include <utility>
+
+#include "platform/webkit/PageMemoryLimit.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kProgressMax = 100;
+constexpr const char* kEmptyPage = "about:blank";
+
+}  // namespace
+
+namespace {
+
+// Without the sandbox no page process is ever to start; other causes may pass.
+std::optional<std::string> LastingProblem(const std::optional<LaunchProblem>& problem) {
+  if (problem && problem->cause == LaunchCause::Sandbox) {
+    return problem->why;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+WebKitViews::WebKitViews(TWebBrowser_V1& control, const std::optional<LaunchProblem>& start_problem)
+    : control_(control),
+      context_(LastingProblem(start_problem)),
+      network_watch_(context_.Get(), clock_,
+                     {.matters = [this] { return policy_.NetworkAnswersMatter(); },
+                      .may_be_buried = [this] { policy_.NetworkProcessMayBeBuried(); },
+                      .answered = [this] { policy_.NetworkProcessAnswered(); }}),
+      memory_watch_(PageMemoryStopAt(PageMemoryCeiling(MachineMemory()))),
+      // A page process that cannot start would end the program.
+      policy_(clock_, *this, start_problem) {
+  for (int view = 0; view < EnginePolicy::kViews; ++view) {
+    signals_.at(view) = std::make_unique<WebViewSignals>(views_.Get(view), view, policy_, key_passes_);
+  }
+  auto* widget = WidgetOf(shown_);
+  gtk_box_pack_start(box_.gobj(), widget, TRUE, TRUE, 0);
+  gtk_widget_show(widget);
+  box_.show();
+}
+
+// The widgets may outlive this inside their parent for a moment; they must not call back.
+WebKitViews::~WebKitViews() = default;
+
+void WebKitViews::Show(int view) {
+  auto* left = WidgetOf(shown_);
+  const bool had_focus = gtk_widget_is_focus(left) != FALSE;
+  gtk_container_remove(GTK_CONTAINER(box_.gobj()), left);
+  shown_ = view;
+  auto* widget = WidgetOf(view);
+  gtk_box_pack_start(box_.gobj(), widget, TRUE, TRUE, 0);
+  gtk_widget_show(widget);
+  if (launch_notice_) {
+    gtk_widget_hide(widget);  // the notice stays until the next visit
+  }
+  if (had_focus) {
+    gtk_widget_grab_focus(widget);  // keys go on reaching the page
+  }
+}
+
+void WebKitViews::LoadRequest(int view, const std::string& address) {
+  AllowScripts(views_.Get(view), true);  // the page a view stilled is left behind
+  GObjectPtr<WebKitURIRequest> request(webkit_uri_request_new(address.c_str()));
+  webkit_web_view_load_request(views_.Get(view), request.get());
+}
+
+void WebKitViews::LoadEmptyPage(int view) { webkit_web_view_load_uri(views_.Get(view), kEmptyPage); }
+
+void WebKitViews::EndProcess(int view) { webkit_web_view_terminate_web_process(views_.Get(view)); }
+
+void WebKitViews::StillScripts(int view) { AllowScripts(views_.Get(view), false); }
+
+// A trial sandbox runs beside the main loop; a check under way gives way to this one.
+void WebKitViews::CheckLaunch(int view) {
+  auto& check = launch_checks_.at(view);
+  check = std::make_unique<SandboxTrial>();
+  check->OnEnd([this, view] {
+    const auto why = launch_checks_.at(view)->Verdict();
+    launch_checks_.at(view).reset();
+    policy_.LaunchChecked(view, why);
+  });
+}
+
+void WebKitViews::ShowNotice(const std::string& address, const LaunchProblem& why) {
+  if (!launch_notice_) {
+    launch_notice_ = std::make_unique<NoSandboxPage>(box_, why);
+  }
+  launch_notice_->Show(address);
+}
+
+void WebKitViews::HideNotice() {
+  if (launch_notice_) {
+    launch_notice_.reset();
+    gtk_widget_show(WidgetOf(shown_));
+  }
+}
+
+void WebKitViews::Progress(int progress) { control_.ProgressChanged(progress, kProgressMax); }
+
+void WebKitViews::Tell(const std::string& line) { std::cerr << line << std::flush; }
+
+void WebKitViews::StopNetworkProcessOnceQuiet(int view) {
+  quiet_stop_.Start(views_.Get(view), [this] { policy_.NetworkProcessStopped(network_watch_.Stop()); });
+}
+
+}  // namespace platform

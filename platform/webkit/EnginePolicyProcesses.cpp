@@ -16,7 +16,8 @@ std::string StartRefused(const LaunchProblem& why) {
 
 }  // namespace
 
-EnginePolicy::EnginePolicy(Clock& clock, EngineActions& actions, const std::optional<LaunchProblem>& start_problem)
+EnginePolicy::EnginePolicy(Clock& clock, EngineActions& actions,
+                           const std::optional<LaunchProblem>& start_problem)
     : clock_(clock), actions_(actions), turns_(!start_problem) {
   if (!start_problem) {
     StartProcess(0);

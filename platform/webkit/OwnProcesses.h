@@ -1,6 +1,10 @@
 #pragma once
-// WebKit's helper processes under this one: it starts them inside the sandbox's own
-// processes, and tells their numbers to no one.
+// Works around WebKitGTK 2.50.6 telling no one the numbers of its helper processes: no call
+// gives a view's page process or the network process, and WebKit starts them inside the
+// sandbox's own processes under this one. The watches on their memory and on the network
+// process find them here, by command name among this process's descendants.
+// Gone when: WebKit gives those processes' ids (a call on the web view or the context); then
+// the watches may take them from it, and this file may go.
 
 #include <sys/types.h>
 

@@ -7,9 +7,9 @@ namespace platform {
 
 namespace {
 
-// A page process answers in milliseconds, even under a page flooding the network process;
-// one a script holds does not answer at all.
-constexpr std::chrono::milliseconds kAnswerAtMost{250};
+// A page process answers in milliseconds, even under a page flooding the network process,
+// and within some hundreds on a busy machine; one a script holds does not answer at all.
+constexpr std::chrono::milliseconds kAnswerAtMost{1000};
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 // WebKit runs each web page in a bubblewrap sandbox, and ends the whole program when that
 // sandbox fails to start. These check beforehand whether it can start on this machine,
 // and word what the user can do when it cannot.
+// Works around WebKitGTK 2.50.6 ending the program (g_error, "readPIDFromPeer: Unexpected
+// short read from PID socket") when a page process cannot launch. Gone when: a launch whose
+// bubblewrap fails no longer ends the program (tests/gtk_support/switchable_sandbox.sh with
+// the engine's check before each launch left out); then the trial before each launch may go.
 
 #include <glib.h>
 

@@ -21,21 +21,6 @@ namespace {
 
 constexpr const char* kNetworkProcess = "WebKitNetworkPr";
 
-// Stops a process for the test and makes sure it ends with it.
-class HeldProcess {
- public:
-  explicit HeldProcess(pid_t pid) : pid_(pid) { kill(pid_, SIGSTOP); }
-  ~HeldProcess() { kill(pid_, SIGKILL); }
-  HeldProcess(const HeldProcess&) = delete;
-  HeldProcess& operator=(const HeldProcess&) = delete;
-  HeldProcess(HeldProcess&&) = delete;
-  HeldProcess& operator=(HeldProcess&&) = delete;
-  [[nodiscard]] pid_t Pid() const { return pid_; }
-
- private:
-  pid_t pid_;
-};
-
 // Standard error from before the engine starts any process of WebKit's: what those processes
 // write lands there too.
 class StandardErrorFromTheStart {
@@ -91,7 +76,7 @@ TEST_P(NetworkProcessTest, AVisitAfterItStopsAnsweringGoesToANewOneAndTheHeldOne
   const auto running = DescendantsNamed(kNetworkProcess);
   ASSERT_EQ(running.size(), 1U);
 
-  const HeldProcess held(running.front());
+  const HeldProcesses held({running.front()});
   RunLoopFor(GetParam().held_before_the_step);
   progress.clear();
   Visit(server.Url("/second"));
@@ -99,7 +84,7 @@ TEST_P(NetworkProcessTest, AVisitAfterItStopsAnsweringGoesToANewOneAndTheHeldOne
   EXPECT_TRUE(PageLoads(10s)) << testing::PrintToString(progress);
   EXPECT_EQ(server.CountOf("/second"), 1);
   EXPECT_EQ(PageText(), "second");
-  EXPECT_THAT(DescendantsNamed(kNetworkProcess), testing::Not(testing::Contains(held.Pid())));
+  EXPECT_THAT(DescendantsNamed(kNetworkProcess), testing::Not(testing::Contains(held.Pids().front())));
   ExpectToldOnce(Said());
 }
 
@@ -155,7 +140,7 @@ TEST_F(NetworkProcessBuriedTest, ThePageFloodingItIsStilledAndTheNextVisitIsOnTi
 
   Visit(server.Url("/flood"));
   ASSERT_TRUE(RunLoopUntil([&] { return !flooded.Requests().empty(); }, kPatience)) << "the page floods";
-  const HeldProcess held(buried.front());
+  const HeldProcesses held({buried.front()});
   const bool replaced = RunLoopUntil(
       [&] {
         const auto running = DescendantsNamed(kNetworkProcess);
@@ -197,9 +182,9 @@ TEST_F(NetworkProcessBuriedTest, AHeldOneDoesNotStillAnOrdinaryPage) {
   ASSERT_EQ(running.size(), 1U);
 
   {
-    const HeldProcess held(running.front());
+    const HeldProcesses held({running.front()});
     RunLoopFor(3s);
-    EXPECT_THAT(DescendantsNamed(kNetworkProcess), testing::Contains(held.Pid()))
+    EXPECT_THAT(DescendantsNamed(kNetworkProcess), testing::Contains(held.Pids().front()))
         << "not stopped while shown";
   }
   const auto ticks = server.CountOf("/tick");

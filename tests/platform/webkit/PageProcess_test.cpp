@@ -1,15 +1,16 @@
 // Where and how WebKit runs the pages: in bubblewrap's sandbox, drawn in software on a
-// display with no GPU.
+// display with no GPU, each view keeping its process; and what the walk does when those
+// processes are held or crash.
 
 #include <cairo.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -198,29 +199,6 @@ TEST_F(PageProcessTest, VisitsAskedForAtOnceAtTheStartAreAllRequestedInOrder) {
   EXPECT_STREQ(webkit_web_view_get_uri(WebKitViewIn(engine->Widget())), server.Url("/second").c_str());
 }
 
-// Page processes stopped for the test (SIGSTOP), as a machine or two pages may stop both of
-// them; they end with the test.
-class FrozenProcesses {
- public:
-  explicit FrozenProcesses(std::vector<pid_t> pids) : pids_(std::move(pids)) {
-    for (const auto pid : pids_) {
-      kill(pid, SIGSTOP);
-    }
-  }
-  ~FrozenProcesses() {
-    for (const auto pid : pids_) {
-      kill(pid, SIGKILL);
-    }
-  }
-  FrozenProcesses(const FrozenProcesses&) = delete;
-  FrozenProcesses& operator=(const FrozenProcesses&) = delete;
-  FrozenProcesses(FrozenProcesses&&) = delete;
-  FrozenProcesses& operator=(FrozenProcesses&&) = delete;
-
- private:
-  std::vector<pid_t> pids_;
-};
-
 // Both page processes frozen at the step: the link due is requested in a new process while
 // they stay frozen, never dropped, and so is the one after it.
 TEST_F(PageProcessTest, ALinkDueWhileBothPageProcessesAreFrozenIsRequestedInANewOne) {
@@ -230,7 +208,7 @@ TEST_F(PageProcessTest, ALinkDueWhileBothPageProcessesAreFrozenIsRequestedInANew
   Visit(server.Url("/first"));
   ASSERT_TRUE(PageLoads());
   AwaitTheNextView();
-  const FrozenProcesses frozen(PageProcesses());
+  const HeldProcesses frozen(PageProcesses());
 
   Visit(server.Url("/due"));
   EXPECT_TRUE(ServerSees("/due")) << "the link due was not requested while both processes were frozen";

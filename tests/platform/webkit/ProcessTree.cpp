@@ -2,13 +2,27 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace webkit_tests {
+
+HeldProcesses::HeldProcesses(std::vector<pid_t> pids) : pids_(std::move(pids)) {
+  for (const auto pid : pids_) {
+    kill(pid, SIGSTOP);
+  }
+}
+
+HeldProcesses::~HeldProcesses() {
+  for (const auto pid : pids_) {
+    kill(pid, SIGKILL);
+  }
+}
 
 namespace {
 

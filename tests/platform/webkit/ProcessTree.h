@@ -10,6 +10,23 @@
 
 namespace webkit_tests {
 
+// Processes stopped (SIGSTOP) for a test, as a busy machine or a page may hold them; they are
+// killed when it ends.
+class HeldProcesses {
+ public:
+  explicit HeldProcesses(std::vector<pid_t> pids);
+  ~HeldProcesses();
+  HeldProcesses(const HeldProcesses&) = delete;
+  HeldProcesses& operator=(const HeldProcesses&) = delete;
+  HeldProcesses(HeldProcesses&&) = delete;
+  HeldProcesses& operator=(HeldProcesses&&) = delete;
+
+  [[nodiscard]] const std::vector<pid_t>& Pids() const { return pids_; }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
 // Descendants of this process whose command name starts with `name`.
 [[nodiscard]] std::vector<pid_t> DescendantsNamed(const std::string& name);
 

@@ -43,10 +43,13 @@ bool NetworkProcessWatch::Held(std::chrono::milliseconds at_most, bool flooded) 
 
 void NetworkProcessWatch::Tick() {
   tick_.reset();
-  if (answers_.MayBeBuried(NetworkAnswers::Clock::now())) {
+  // A process that may be buried is watched until it answers or is stopped: the page
+  // burying it may flood it by fits and starts, on a busy machine.
+  const bool may_be_buried = answers_.MayBeBuried(NetworkAnswers::Clock::now());
+  if (may_be_buried) {
     listener_.may_be_buried();
   }
-  if (!listener_.matters()) {
+  if (!may_be_buried && !listener_.matters()) {
     return;  // asked no more until woken
   }
   Ask();

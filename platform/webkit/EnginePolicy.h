@@ -44,8 +44,8 @@ class EnginePolicy {
   enum class Network {
     Answering,   // as far as is known
     Stopping,    // held: the shown page lets go of its loads first
-    Restarting,  // stopped: the new one has not answered yet, and the page processes may not
-                 // all know yet that the old one is gone
+    Restarting,  // stopped: the next one has not answered yet, and the page processes may
+                 // not all know yet that the old one is gone
   };
 
   // The walk's part in the standby: the view for the later visits starts its process only
@@ -87,8 +87,8 @@ class EnginePolicy {
   void NetworkProcessMayBeBuried();
   // The stop asked for by StopNetworkProcessOnceQuiet is over; `stopped`: a process was.
   void NetworkProcessStopped(bool stopped);
-  // The network process answered a question.
-  void NetworkProcessAnswered();
+  // The network process started after a stop has answered.
+  void NetworkProcessStarted();
   // Its answers matter now: from a step until that step's page has come, while a page
   // floods it with requests, and while it is being stopped.
   [[nodiscard]] bool NetworkAnswersMatter() const;

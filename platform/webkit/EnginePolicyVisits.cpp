@@ -404,14 +404,14 @@ void EnginePolicy::NetworkProcessStopped(bool stopped) {
 }
 
 // A request sent at once could reach a page process before it has seen the old network
-// process go, and fail there: the requests wait for the new one's first answer, asked at once.
+// process go, and fail there: the requests wait for the next one's first answer (the watch
+// has it started at once), the visit then paying neither for a failure nor for its launch.
 void EnginePolicy::NetworkProcessRestarts() {
   network_ = Network::Restarting;
-  actions_.WakeNetworkWatch();
-  Arm(network_restart_, kNetworkRestartAtMost, [this] { NetworkProcessAnswered(); });
+  Arm(network_restart_, kNetworkRestartAtMost, [this] { NetworkProcessStarted(); });
 }
 
-void EnginePolicy::NetworkProcessAnswered() {
+void EnginePolicy::NetworkProcessStarted() {
   if (network_ != Network::Restarting) {
     return;
   }

@@ -6,7 +6,9 @@
 // WebKit neither notices nor lets a program choose another process for a request. The watch
 // asks it a question while its answers matter (EnginePolicy::NetworkAnswersMatter: from a
 // step until its page has come, and while a page floods it); a process that leaves one
-// unanswered long is held, and can be stopped: WebKit starts a new one for the next request.
+// unanswered long is held, and can be stopped. WebKit would start the next one only for the
+// next page's request (a question of the cookie policy is answered without one), so the
+// watch has it started at once, by asking for site data only a running process holds.
 // One that is held, or answers late time after time, may be being buried (NetworkAnswers).
 // Gone when: a page sending 300 requests to another server every 20 ms no longer delays the
 // next visit by more than a plain page does with the watch left out (NetworkProcess_test.cpp);
@@ -30,7 +32,7 @@ class NetworkProcessWatch {
   struct Listener {
     std::function<bool()> matters;        // whether its answers matter now
     std::function<void()> may_be_buried;  // its answers say it may be being buried
-    std::function<void()> answered;       // it answered a question
+    std::function<void()> started;        // the one started after a stop has answered
   };
 
   NetworkProcessWatch(WebKitWebContext* context, Clock& clock, Listener listener);
@@ -45,7 +47,8 @@ class NetworkProcessWatch {
   // Its latest question has waited `at_most` already, or its latest answers came late and a
   // page `flooded` it. One that has not answered yet may still be starting, and is not held.
   [[nodiscard]] bool Held(std::chrono::milliseconds at_most, bool flooded) const;
-  // Stops the network process now; true when one was running.
+  // Stops the network process now, and has WebKit start the next one at once; true when
+  // one was running.
   bool Stop();
 
  private:
@@ -58,6 +61,10 @@ class NetworkProcessWatch {
   };
 
   static void Answered(GObject* source, GAsyncResult* result, gpointer data);
+  static void Started(GObject* source, GAsyncResult* result, gpointer data);
+  // The question's context is let go of once WebKit has let go of what it asked.
+  static void ReleaseLater(std::unique_ptr<Question> question);
+  void StartNext();
   void TookAnswer();
   void Tick();
   void Ask();
@@ -67,7 +74,9 @@ class NetworkProcessWatch {
   WebKitCookieManager* cookies_;
   Clock& clock_;
   Listener listener_;
-  GObjectPtr<GCancellable> asking_;  // the question not yet answered
+  GObjectPtr<GCancellable> asking_;    // the question not yet answered
+  GObjectPtr<GCancellable> starting_;  // the next process, started after a stop
+  int starts_left_ = 0;                // questions still to ask for it
   NetworkAnswers answers_;
   std::unique_ptr<Clock::Alarm> tick_;
 };

@@ -32,7 +32,7 @@ WebKitViews::WebKitViews(TWebBrowser_V1& control, const std::optional<LaunchProb
       network_watch_(context_.Get(), clock_,
                      {.matters = [this] { return policy_.NetworkAnswersMatter(); },
                       .may_be_buried = [this] { policy_.NetworkProcessMayBeBuried(); },
-                      .answered = [this] { policy_.NetworkProcessAnswered(); }}),
+                      .started = [this] { policy_.NetworkProcessStarted(); }}),
       memory_watch_(PageMemoryStopAt(PageMemoryCeiling(MachineMemory()))),
       // A page process that cannot start would end the program.
       policy_(clock_, *this, start_problem) {

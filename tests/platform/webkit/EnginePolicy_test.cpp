@@ -183,7 +183,7 @@ TEST_F(EnginePolicyTest, ANetworkProcessHeldAtTheStepIsStoppedBeforeTheVisitIsSe
   policy.Visit("b");
   clock.Advance(0ms);
   EXPECT_THAT(actions.Take(), ElementsAre("show 1", "end 0", "stop network", "check 0"));
-  policy.NetworkProcessAnswered();  // the new one
+  policy.NetworkProcessStarted();  // the next one has answered
 
   EXPECT_THAT(actions.Take(), ElementsAre("load 1 b"));
   EXPECT_EQ(

@@ -202,7 +202,7 @@ def write(data):
         "MiB of the whole process tree 4 s after the visit's request; in brackets the median of the nine "
         "visits around the mark, as memory follows the page shown. PSS shares the libraries the three "
         "programs map among them; anonymous memory (heaps, JavaScript, buffers) does not depend on what "
-        f"else runs. CPU: {data['cpu']}. Machine: {load_text(data)}. {data['project1']}\n\n"
+        f"else runs. CPU: {data['cpu']}. Machine: {load_text(data)}.\n\n"
         "Tree PSS:\n\n"
         + report.table(header, mark_rows(data, "pss"))
         + "\nTree anonymous memory:\n\n"

@@ -25,7 +25,7 @@ import benchlib  # noqa: F401
 from benchlib import report
 from benchlib.cgroup import CpuGroup, group_kind
 from benchlib.pages import LONG_LINK_CHARACTERS, LONG_LIST_LINKS, padded, tracked
-from benchlib.runs import Session, program_source
+from benchlib.runs import Session
 
 SPAN = 15.0
 START_TIMEOUT = 30
@@ -175,7 +175,7 @@ def write(rounds, figures, profiles, loads, left_out):
         "the ratio are medians of each round's own. Pages asked for: the first page, and a second when the "
         f"first wait was short (the same chance for each start). Machine load (1/5/15 min): {loads[0]} at "
         f"the start, {loads[-1]} at the end, on {os.cpu_count()} cores. Rounds left out because a run failed: "
-        f"{left_out}. {program_source()} Goal: at most 1 s of CPU more than the two-link start.\n\n"
+        f"{left_out}. Goal: at most 1 s of CPU more than the two-link start.\n\n"
         + report.table(["start", "CPU in the first 15 s", "range", "more than 2 links", "ratio", "pages asked for"],
                        rows(figures))
         + profile_text(profiles)

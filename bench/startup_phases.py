@@ -15,7 +15,7 @@ from pathlib import Path
 import benchlib  # noqa: F401
 from benchlib import report, steps
 from benchlib.runs import Session, build_folder
-from harness.program import Program, ProgramFolder
+from harness.program import Program, ProgramFolder, executable_under_test
 
 TIMEOUT = 30
 LONG_LIST = "Project1, 1001 links of 2047 characters"
@@ -118,8 +118,16 @@ def floor_command(session):
     return lambda folder, n: [str(build_folder() / "bench" / "Floor"), session.server.page_url(n, "plain")]
 
 
-def resolved(points):
-    return [(label, path, steps.file_offset(path, symbol), on_return) for label, path, symbol, on_return in points]
+def resolved(points, missing):
+    """The points with their file offsets; a function the file does not have (renamed since
+    this list was written) is left out and its moment named in `missing`."""
+    found = []
+    for label, path, symbol, on_return in points:
+        try:
+            found.append((label, path, steps.file_offset(path, symbol), on_return))
+        except RuntimeError:
+            missing.append(label)
+    return found
 
 
 def main():
@@ -129,27 +137,28 @@ def main():
                              "(or CAP_PERFMON) and a kernel with the uprobe event source.\n")
         print("startup_phases: uprobes need root; skipped")
         return
-    project1 = build_folder() / "Project1"
     floor = build_folder() / "bench" / "Floor"
     figures = {"Project1": [], LONG_LIST: [], "floor": []}
+    missing = []
     load_before = report.load_average()
     with Session() as session:
-        # The program's folder holds a hard link (or a copy) of Project1: probe that file.
-        project1_points = resolved(moments(project1, PROJECT1_OWN))
+        # The program's folder holds a hard link (or a copy) of the Project1 under test: probe that file.
+        project1 = executable_under_test()
+        project1_points = resolved(moments(project1, PROJECT1_OWN), missing)
         programs = [
             ("Project1", project1_command(session), project1_points, True),
             (LONG_LIST, project1_command(session, 1001, 2047), project1_points, True),
-            ("floor", floor_command(session), resolved(moments(floor, FLOOR_OWN)), False),
+            ("floor", floor_command(session), resolved(moments(floor, FLOOR_OWN), missing), False),
         ]
         n = 10000
         for _ in range(runs):
             for name, command, points, own_copy in programs:
                 n += 1001
                 figures[name].append(one_run(session, command, project1 if own_copy else floor, points, n))
-    write(runs, figures, report.load_note(load_before, report.load_average()))
+    write(runs, figures, report.load_note(load_before, report.load_average()), missing)
 
 
-def write(runs, figures, load):
+def write(runs, figures, load, missing):
     labels = []
     for values in figures.values():
         for times in values:
@@ -163,7 +172,9 @@ def write(runs, figures, load):
         f"### Where start-up time goes\n\nCommand: `python3 bench/startup_phases.py {runs}` (part of "
         "`bash bench/run.sh`). Each program waits behind a gate while uprobes are set on it, then the gate opens "
         "(time zero); the median time of the first hit of each function, and of the server's view, over "
-        f"{runs} runs each. {load}\n\n" + report.table(["moment", *figures], rows)
+        f"{runs} runs each. {load}"
+        + (f" Not seen, as the program has no such function now: {'; '.join(missing)}." if missing else "")
+        + "\n\n" + report.table(["moment", *figures], rows)
     )
     report.write_section("startup-phases", text)
     print(text)

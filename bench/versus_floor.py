@@ -30,7 +30,7 @@ from benchlib import docs, report
 from benchlib.cgroup import CpuGroup, CpuTrace, group_kind
 from benchlib.pace import FAST_WAIT
 from benchlib.pages import LONG_LINK_CHARACTERS, LONG_LIST_LINKS, padded
-from benchlib.runs import ENGINE_SETTINGS, PROGRAMS, PROTECTIONS, Session, program_source
+from benchlib.runs import ENGINE_SETTINGS, PROGRAMS, PROTECTIONS, Session
 from benchlib.tree import tree_memory, tree_wakeups, wakeups_between
 from harness.walk_timing import LONGEST_WAIT
 
@@ -281,7 +281,7 @@ def write(counts, starts, walks, waits, loads, left_out):
         "a ratio is the median of each round's ratio (the PSS rows: of each round's difference). Machine load "
         f"(1/5/15 min): {loads[0]} at the start, {loads[1]} after the start rounds, {loads[2]} after the walk "
         f"rounds, {loads[3]} at the end, on {os.cpu_count()} cores. Rounds left out because a run failed: "
-        f"{left_out}. {program_source()}\n\n"
+        f"{left_out}.\n\n"
         + report.table(["figure", "Project1", "floor", "limit", "against the floor", "against the limit", "goal"],
                        rows(starts, walks, waits))
         + "\nWakeups while a page waits, by process:\n\n"

@@ -18,8 +18,10 @@ COMMIT_AT_START = machine.commit()
 
 def write_section(name, text):
     """Writes a benchmark's section, stamped with when it ended and the commit it started at."""
+    from benchlib.runs import program_source  # runs reaches the harness, which only some benchmarks need
+
     RESULTS.mkdir(exist_ok=True)
-    stamp = f"\n_Measured {time.strftime('%Y-%m-%d %H:%M %Z')} at commit {COMMIT_AT_START}._\n"
+    stamp = f"\n_Measured {time.strftime('%Y-%m-%d %H:%M %Z')} at commit {COMMIT_AT_START}. {program_source()}_\n"
     (RESULTS / f"{name}.md").write_text(text.rstrip() + "\n" + stamp)
     assemble()
 

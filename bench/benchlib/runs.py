@@ -31,12 +31,12 @@ def build_folder():
 
 
 def program_source():
-    """Which Project1 ran, for the results: the bench build's, or the one PROJECT1 names (a
-    build of another commit, to measure it with these benchmarks)."""
+    """Which Project1 the benchmarks run, for the results: the bench build's, or the one
+    PROJECT1 names (a build of another commit, to measure it with these benchmarks)."""
     named = os.environ.get("PROJECT1")
     if named and Path(named).resolve() != (build_folder() / "Project1").resolve():
         return f"Project1 was `{named}`, not the bench build's."
-    return "Project1 was the bench build's, of the commit below."
+    return "Project1 was the bench build of that commit."
 
 
 class Run:

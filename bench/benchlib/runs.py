@@ -87,11 +87,12 @@ class Session:
         self._stack.close()
 
     def _started(self, program, folder, probe_steps, group=None):
+        where = StepProbe.where(folder.executable) if probe_steps and StepProbe.available() else None
         started_at = time.monotonic()
         program.start()
         if group is not None:
             group.follow(program.pid)
-        probe = StepProbe(folder.executable, program.pid) if probe_steps and StepProbe.available() else None
+        probe = StepProbe(where, program.pid) if where else None
         run = Run(program, folder, started_at, probe)
         self._stack.callback(run.stop)
         return run

@@ -1,16 +1,28 @@
 """Moments in a running program, seen from outside it: kernel uprobes on the entry (or the
 return) of functions in an executable or a library it loads, each hit stamped with
 CLOCK_MONOTONIC, the clock the page server stamps requests with. Nothing is added to the
-program; it needs root (or CAP_PERFMON) and a kernel with the uprobe event source."""
+program; it needs root (or CAP_PERFMON) and a kernel with the uprobe event source.
+
+Where the executable carries the window's code as a module that its window's process loads
+from memory (the process it starts runs the walk), the visit step is probed in that module:
+its bytes are read from the executable to find the step's offset, and the probe is set on
+the memory file the window's process holds, as soon as it holds it."""
 
 import ctypes
+import functools
 import mmap
 import os
 import struct
 import subprocess
+import tempfile
+import time
 from pathlib import Path
 
 STEP_SYMBOL = "_ZN5visit11Timer1TimerERNS_13VisitControlsE"  # visit::Timer1Timer(VisitControls&)
+# The window's module inside the executable, and the name of the memory file it is loaded from.
+MODULE_START, MODULE_END = "project1_window_module", "project1_window_module_end"
+MODULE_MEMORY = "/memfd:Project1-window"
+WINDOW_PROCESS_TIMEOUT = 10
 
 _PERF_EVENT_OPEN = 298  # x86-64
 _SAMPLE_TIME = 1 << 2
@@ -40,9 +52,10 @@ def available():
     return _UPROBE_TYPE.exists() and os.geteuid() == 0
 
 
-def file_offset(path, symbol):
-    """The file offset of a symbol's code: its address less its segment's address plus the segment's offset."""
-    address = _symbol_address(path, symbol)
+def file_offset(path, symbol, kinds="Tt"):
+    """The file offset of a symbol (code unless told): its address less its segment's address
+    plus the segment's offset."""
+    address = _symbol_address(path, symbol, kinds)
     headers = subprocess.run(["readelf", "-lW", str(path)], capture_output=True, text=True, check=True).stdout
     for line in headers.splitlines():
         fields = line.split()
@@ -53,14 +66,55 @@ def file_offset(path, symbol):
     raise RuntimeError(f"{symbol} lies in no loaded segment of {path}")
 
 
-def _symbol_address(path, symbol):
+def _symbol_address(path, symbol, kinds):
     for table in (["nm"], ["nm", "-D"]):  # a program's own table, then a library's exports
         listing = subprocess.run([*table, str(path)], capture_output=True, text=True).stdout
         for line in listing.splitlines():
             fields = line.split()
-            if len(fields) == 3 and fields[2] == symbol and fields[1] in "Tt":
+            if len(fields) == 3 and fields[2] == symbol and fields[1] in kinds:
                 return int(fields[0], 16)
     raise RuntimeError(f"no function {symbol} in {path}")
+
+
+@functools.lru_cache(maxsize=4)
+def module_offset(executable, symbol):
+    """The offset of a function in the window's module the executable carries, or None when
+    it carries no module."""
+    try:
+        start, end = (file_offset(executable, name, "r") for name in (MODULE_START, MODULE_END))
+    except RuntimeError:
+        return None
+    with open(executable, "rb") as program, tempfile.NamedTemporaryFile(prefix="window-module-") as module:
+        program.seek(start)
+        module.write(program.read(end - start))
+        module.flush()
+        return file_offset(module.name, symbol)
+
+
+def window_memory(pid, timeout=WINDOW_PROCESS_TIMEOUT):
+    """(window process's pid, path of the memory file it loads the module from), once a
+    process started by `pid` holds one."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for child in _children(pid):
+            try:
+                for fd in os.listdir(f"/proc/{child}/fd"):
+                    if os.readlink(f"/proc/{child}/fd/{fd}").startswith(MODULE_MEMORY):
+                        return child, f"/proc/{child}/fd/{fd}"
+            except OSError:
+                continue
+        time.sleep(0.001)
+    raise RuntimeError(f"no process of {pid} loaded the window's module within {timeout} s")
+
+
+def _children(pid):
+    found = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            found += Path(f"/proc/{pid}/task/{task}/children").read_text().split()
+    except OSError:
+        pass
+    return [int(child) for child in found]
 
 
 class Uprobe:
@@ -109,9 +163,22 @@ class Uprobe:
 
 
 class StepProbe(Uprobe):
-    """The visit steps of a running Project1."""
+    """The visit steps of a running Project1: in its executable, or in the window's module
+    its window's process loads. `where(executable)` is read before the program starts (the
+    window's process is quick to its first step), `StepProbe(where, pid)` once it runs."""
 
-    def __init__(self, executable, pid):
-        super().__init__(executable, file_offset(executable, STEP_SYMBOL), pid)
+    def __init__(self, where, pid):
+        executable, offset, in_module = where
+        if in_module:
+            pid, executable = window_memory(pid)
+        super().__init__(executable, offset, pid)
+
+    @staticmethod
+    def where(executable):
+        """(file, offset of the step, whether it lies in the window's module) of an executable."""
+        in_module = module_offset(str(executable), STEP_SYMBOL)
+        if in_module is not None:
+            return executable, in_module, True
+        return executable, file_offset(executable, STEP_SYMBOL), False
 
     available = staticmethod(available)

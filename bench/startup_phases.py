@@ -22,26 +22,33 @@ LONG_LIST = "Project1, 1001 links of 2047 characters"
 
 
 def library(executable, name):
-    """The file of a library the executable loads, e.g. libgtk-3.so.0."""
-    for line in subprocess.run(["ldd", str(executable)], capture_output=True, text=True).stdout.splitlines():
-        fields = line.split()
-        if fields and fields[0] == name:
-            return os.path.realpath(fields[2])
+    """The file of a library the executable (or the window's module it carries) loads, e.g.
+    libgtk-3.so.0."""
+    for loader in (executable, steps.module_copy(str(executable))):
+        listing = subprocess.run(["ldd", str(loader)], capture_output=True, text=True).stdout if loader else ""
+        for line in listing.splitlines():
+            fields = line.split()
+            if fields and fields[0] == name:
+                return os.path.realpath(fields[2])
     raise RuntimeError(f"{executable} does not load {name}")
 
 
 def moments(executable, own):
-    """(label, file, symbol, on return) of the moments to see; `own` are the program's own."""
+    """(label, file, symbol, on return, in the window's process) of the moments to see; `own`
+    are the program's own. Where the executable carries the window's code as a module, every
+    moment but `main` happens in the window's process, and the own ones in the module."""
     gtk = library(executable, "libgtk-3.so.0")
     webkit = library(executable, "libwebkit2gtk-4.1.so.0")
+    module = steps.module_copy(str(executable))
+    window = module is not None
     return [
-        ("main", executable, "main", False),
-        ("GTK initialised", gtk, "gtk_init_check", True),
-        *[(label, executable, symbol, on_return) for label, symbol, on_return in own],
-        ("web view created", webkit, "webkit_web_view_new_with_context", False),
-        ("load requested", webkit, "webkit_web_view_load_request", False),
+        ("main", executable, "main", False, False),
+        ("GTK initialised", gtk, "gtk_init_check", True, window),
+        *[(label, module or executable, symbol, on_return, window) for label, symbol, on_return in own],
+        ("web view created", webkit, "webkit_web_view_new_with_context", False, window),
+        ("load requested", webkit, "webkit_web_view_load_request", False, window),
         ("load requested by address (Project1: the blank load that starts the page process)", webkit,
-         "webkit_web_view_load_uri", False),
+         "webkit_web_view_load_uri", False, window),
     ]
 
 
@@ -78,13 +85,20 @@ class GatedProgram(Program):
 
 
 def one_run(session, command_for, executable, points, n):
+    module = steps.module_copy(str(executable))  # the file the window's own moments are found in
     folder = ProgramFolder()
     try:
         command = command_for(folder, n)
         program = GatedProgram(folder, session.display.name, command)
         program.start()
-        probes = [(label, steps.Uprobe(path, offset, program.pid, on_return)) for label, path, offset, on_return in points]
+        probes = [(label, steps.Uprobe(path, offset, program.pid, on_return))
+                  for label, path, offset, on_return, in_window in points if not in_window]
         opened_at = program.open_gate()
+        in_window = [point for point in points if point[4]]
+        if in_window:  # as soon as the window's process holds its module: earlier moments go unseen
+            window, memory = steps.window_memory(program.pid)
+            probes += [(label, steps.Uprobe(memory if path == module else path, offset, window, on_return))
+                       for label, path, offset, on_return, _ in in_window]
         deadline = time.monotonic() + TIMEOUT
         while n not in session.server.load_times() and time.monotonic() < deadline:
             time.sleep(0.005)
@@ -122,9 +136,9 @@ def resolved(points, missing):
     """The points with their file offsets; a function the file does not have (renamed since
     this list was written) is left out and its moment named in `missing`."""
     found = []
-    for label, path, symbol, on_return in points:
+    for label, path, symbol, on_return, in_module in points:
         try:
-            found.append((label, path, steps.file_offset(path, symbol), on_return))
+            found.append((label, path, steps.file_offset(path, symbol), on_return, in_module))
         except RuntimeError:
             missing.append(label)
     return found
@@ -172,7 +186,9 @@ def write(runs, figures, load, missing):
         f"### Where start-up time goes\n\nCommand: `python3 bench/startup_phases.py {runs}` (part of "
         "`bash bench/run.sh`). Each program waits behind a gate while uprobes are set on it, then the gate opens "
         "(time zero); the median time of the first hit of each function, and of the server's view, over "
-        f"{runs} runs each. {load}"
+        f"{runs} runs each. Where the executable carries the window's code as a module its window's "
+        "process loads from memory, every moment but `main` is probed in that process once it holds the "
+        f"module, so those before it go unseen. {load}"
         + (f" Not seen, as the program has no such function now: {'; '.join(missing)}." if missing else "")
         + "\n\n" + report.table(["moment", *figures], rows)
     )

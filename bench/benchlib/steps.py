@@ -76,19 +76,28 @@ def _symbol_address(path, symbol, kinds):
     raise RuntimeError(f"no function {symbol} in {path}")
 
 
-@functools.lru_cache(maxsize=4)
-def module_offset(executable, symbol):
-    """The offset of a function in the window's module the executable carries, or None when
-    it carries no module."""
+_MODULE_COPIES = tempfile.TemporaryDirectory(prefix="window-module-")
+
+
+@functools.lru_cache(maxsize=8)
+def module_copy(executable):
+    """A file holding the window's module the executable carries, or None when it carries none."""
     try:
         start, end = (file_offset(executable, name, "r") for name in (MODULE_START, MODULE_END))
     except RuntimeError:
         return None
-    with open(executable, "rb") as program, tempfile.NamedTemporaryFile(prefix="window-module-") as module:
+    copy = Path(_MODULE_COPIES.name) / f"{len(os.listdir(_MODULE_COPIES.name))}.so"
+    with open(executable, "rb") as program:
         program.seek(start)
-        module.write(program.read(end - start))
-        module.flush()
-        return file_offset(module.name, symbol)
+        copy.write_bytes(program.read(end - start))
+    return copy
+
+
+def module_offset(executable, symbol):
+    """The offset of a function in the window's module the executable carries, or None when
+    it carries no module."""
+    copy = module_copy(str(executable))
+    return file_offset(copy, symbol) if copy else None
 
 
 def window_memory(pid, timeout=WINDOW_PROCESS_TIMEOUT):

@@ -102,7 +102,7 @@ class EnginePolicy {
  private:
   using Alarm = std::unique_ptr<Clock::Alarm>;
 
-  // Visits (EnginePolicyVisits.cpp).
+  // Visits (EnginePolicyVisits.cpp); the network process (EnginePolicyNetwork.cpp).
   void Switch(int to);
   void SendNext();
   void Send();
@@ -114,8 +114,9 @@ class EnginePolicy {
   bool SendAgain(LoadRetries::Cause cause);
   void EndLoad();
   void Report(int progress);
-  void ShownProcessEnded(ProcessEnd how, PageProcessTurns::State was);
   void StopTheNetworkProcessAtTheStep(int left, PageProcessTurns::Turn& turn);
+  [[nodiscard]] bool NetworkHeldAtTheStep(int shown);
+  void WatchTheNetworkAfterTheStep();
   void StopTheNetworkProcessOnceQuiet();
   void NetworkProcessRestarts();
   void LookAtTheNetworkProcessAgain();
@@ -123,7 +124,8 @@ class EnginePolicy {
   [[nodiscard]] bool AnyFloods() const;
   [[nodiscard]] bool ShowsVisits(int view) const;
 
-  // Page processes (EnginePolicyProcesses.cpp).
+  // Page processes and their ends (EnginePolicyProcesses.cpp).
+  void ShownProcessEnded(ProcessEnd how, PageProcessTurns::State was);
   void StartProcess(int view);
   void CheckLaunch(int view);
   void EmptyPageLoaded(int view);

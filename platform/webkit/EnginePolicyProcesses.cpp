@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "platform/webkit/EnginePolicy.h"
+#include "platform/webkit/PageMemoryWatch.h"
+#include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
 
@@ -9,6 +11,9 @@ namespace {
 
 using Event = PageProcessTurns::Event;
 using Process = PageProcessTurns::State;
+
+constexpr const char* kEndedAtStart =
+    "Project1: it ended before showing any page, as it does when the sandbox cannot start.\n";
 
 std::string StartRefused(const LaunchProblem& why) {
   return "Project1: no page process can start now (" + Reason(why) + "); a later visit tries again.\n";
@@ -142,6 +147,71 @@ void EnginePolicy::StartStandby() {
   }
   if (const auto idle = turns_.StandbyDue()) {
     CheckLaunch(*idle);
+  }
+}
+
+void EnginePolicy::ProcessEnded(int view, ProcessEnd how) {
+  if (how == ProcessEnd::ByTheProgram) {
+    return;  // the program's own doing, dealt with where it was done
+  }
+  const auto was = turns_.StateOf(view);
+  if (was == Process::Idle || was == Process::Checking) {
+    return;  // late word of a process already given up
+  }
+  process_due_.at(view).reset();
+  if (view != turns_.Shown()) {
+    (void)actions_.TakeKilled();  // of a process no longer shown
+    StartAgainSoon(turns_.ProcessEnded(view));
+  } else if (was == Process::Starting) {
+    std::string said = "Project1: the web page's process " +
+                       std::string(how == ProcessEnd::Crashed ? "crashed" : "used too much memory") +
+                       " while starting; the visit waiting for it goes to a new one.\n";
+    if (how == ProcessEnd::Crashed) {
+      said += std::string(kEndedAtStart) + SandboxFailureMessage("its page process ended at start");
+    }
+    Tell(said);
+    (void)turns_.On(view, PageProcessTurns::Event::Ended);
+    SendNext();
+  } else {
+    ShownProcessEnded(how, was);
+  }
+}
+
+void EnginePolicy::ShownProcessEnded(ProcessEnd how, PageProcessTurns::State was) {
+  StartAgainSoon(turns_.ProcessEnded(turns_.Shown()));  // the next visit goes to another process
+  // Killed by the program's watch (which said so), or stopped by WebKit, for its memory: the
+  // page itself took it, so it is not sent again. A visit sent after the kill, before WebKit
+  // told of it, went to the ended process: it is sent again.
+  if (actions_.TakeKilled()) {
+    if (actions_.Kills() != kills_at_send_ || !SendAgain(LoadRetries::Cause::ProcessEnded)) {
+      EndLoad();
+    }
+    return;
+  }
+  if (how == ProcessEnd::OverMemoryLimit) {
+    Tell(StoppedForItsMemoryMessage(0));
+    EndLoad();
+    return;
+  }
+  std::string said = "Project1: the web page's process crashed; ";
+  if (SendAgain(LoadRetries::Cause::ProcessEnded)) {
+    said += address_ + " is sent again.\n";
+  } else {
+    said += "the next address goes to a new one.\n";
+    EndLoad();
+  }
+  if (was == Process::Launching) {
+    said += std::string(kEndedAtStart) + SandboxFailureMessage("its page process ended at start");
+  }
+  Tell(said);
+}
+
+void EnginePolicy::DialogRaised(int view) {
+  // A page the visit left that still raises dialogs holds its process: no need to wait for
+  // the probe's time to pass, while each dialog takes the program's own time from the next
+  // visit. Once the probe is over, its page is gone.
+  if (turns_.StateOf(view) == Process::Probed && process_due_.at(view)) {
+    Arm(process_due_.at(view), std::chrono::milliseconds{0}, [this, view] { ProbeTimedOut(view); });
   }
 }
 

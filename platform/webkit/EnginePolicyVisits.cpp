@@ -1,8 +1,6 @@
 #include <utility>
 
 #include "platform/webkit/EnginePolicy.h"
-#include "platform/webkit/PageMemoryWatch.h"
-#include "platform/webkit/WebKitSandbox.h"
 
 namespace platform {
 
@@ -19,30 +17,6 @@ constexpr int kLoadEnded = -1;
 constexpr std::chrono::milliseconds kStandbyAfterFirstVisit{3500};
 // A visit that follows another at once waits for the other's request this long at most.
 constexpr std::chrono::milliseconds kRequestOutAtMost{1000};
-// The network process answers a question within milliseconds unless a page has buried it
-// in requests, and then leaves it unanswered for seconds. At a visit step, a process whose
-// question has waited this long is stopped before the visit is sent to it; so is one whose
-// question has waited the shorter time when the visit's page has still not come a while
-// later (the page before may have buried it only at the step).
-constexpr std::chrono::milliseconds kNetworkAnswerAtAStep{1000};
-constexpr std::chrono::milliseconds kNetworkAnswerAtMost{750};
-constexpr std::chrono::milliseconds kNetworkLookAgainAfter{1000};
-// A new network process answers within a few hundred milliseconds even on a busy machine.
-constexpr std::chrono::milliseconds kNetworkRestartAtMost{1000};
-// Pages that bury the network process start thousands of requests a second; the heaviest
-// ordinary ones, some hundreds as they load.
-constexpr int kFloodOfRequests = 1000;
-
-constexpr const char* kNetworkStopped =
-    "Project1: the browser's network process was slow to answer, as when a page buries it in requests, and "
-    "was stopped; WebKit starts a new one.\n";
-
-constexpr const char* kEndedAtStart =
-    "Project1: it ended before showing any page, as it does when the sandbox cannot start.\n";
-
-RequestRate::Clock::time_point Steady(Clock::Instant now) {
-  return RequestRate::Clock::time_point(std::chrono::duration_cast<RequestRate::Clock::duration>(now));
-}
 
 }  // namespace
 
@@ -52,9 +26,7 @@ void EnginePolicy::Visit(const std::string& address) {
   const bool shown_loaded = visit_.Now() == VisitLife::State::Loaded;
   asked_.push_back(address);
   retries_.Begin(clock_.Now());
-  // Known by a question that has waited since before the step.
-  const bool held =
-      network_ == Network::Answering && actions_.NetworkProcessHeld(kNetworkAnswerAtAStep, Floods(from));
+  const bool held = NetworkHeldAtTheStep(from);
   // A page that has loaded whole is replaced in place rather than waiting for a process to
   // start; should its process not take the load, the visit moves on (Unanswered).
   auto turn = turns_.Visit(shown_loaded);
@@ -70,8 +42,7 @@ void EnginePolicy::Visit(const std::string& address) {
   if (turn.probe) {
     Probe(*turn.probe);
   }
-  Arm(network_look_, kNetworkLookAgainAfter, [this] { LookAtTheNetworkProcessAgain(); });
-  actions_.WakeNetworkWatch();
+  WatchTheNetworkAfterTheStep();
   if (walk_ == Walk::NotBegun) {
     walk_ = Walk::FirstVisited;
     Arm(standby_due_, kStandbyAfterFirstVisit, [this] { WantStandby(); });
@@ -258,166 +229,6 @@ bool EnginePolicy::LoadFailed(int view, bool cancelled_on_its_own) {
   RequestOut();
   StartStandby();
   return stands;
-}
-
-void EnginePolicy::ProcessEnded(int view, ProcessEnd how) {
-  if (how == ProcessEnd::ByTheProgram) {
-    return;  // the program's own doing, dealt with where it was done
-  }
-  const auto was = turns_.StateOf(view);
-  if (was == Process::Idle || was == Process::Checking) {
-    return;  // late word of a process already given up
-  }
-  process_due_.at(view).reset();
-  if (view != turns_.Shown()) {
-    (void)actions_.TakeKilled();  // of a process no longer shown
-    StartAgainSoon(turns_.ProcessEnded(view));
-  } else if (was == Process::Starting) {
-    std::string said = "Project1: the web page's process " +
-                       std::string(how == ProcessEnd::Crashed ? "crashed" : "used too much memory") +
-                       " while starting; the visit waiting for it goes to a new one.\n";
-    if (how == ProcessEnd::Crashed) {
-      said += std::string(kEndedAtStart) + SandboxFailureMessage("its page process ended at start");
-    }
-    Tell(said);
-    (void)turns_.On(view, PageProcessTurns::Event::Ended);
-    SendNext();
-  } else {
-    ShownProcessEnded(how, was);
-  }
-}
-
-void EnginePolicy::ShownProcessEnded(ProcessEnd how, PageProcessTurns::State was) {
-  StartAgainSoon(turns_.ProcessEnded(turns_.Shown()));  // the next visit goes to another process
-  // Killed by the program's watch (which said so), or stopped by WebKit, for its memory: the
-  // page itself took it, so it is not sent again. A visit sent after the kill, before WebKit
-  // told of it, went to the ended process: it is sent again.
-  if (actions_.TakeKilled()) {
-    if (actions_.Kills() != kills_at_send_ || !SendAgain(LoadRetries::Cause::ProcessEnded)) {
-      EndLoad();
-    }
-    return;
-  }
-  if (how == ProcessEnd::OverMemoryLimit) {
-    Tell(StoppedForItsMemoryMessage(0));
-    EndLoad();
-    return;
-  }
-  std::string said = "Project1: the web page's process crashed; ";
-  if (SendAgain(LoadRetries::Cause::ProcessEnded)) {
-    said += address_ + " is sent again.\n";
-  } else {
-    said += "the next address goes to a new one.\n";
-    EndLoad();
-  }
-  if (was == Process::Launching) {
-    said += std::string(kEndedAtStart) + SandboxFailureMessage("its page process ended at start");
-  }
-  Tell(said);
-}
-
-void EnginePolicy::DialogRaised(int view) {
-  // A page the visit left that still raises dialogs holds its process: no need to wait for
-  // the probe's time to pass, while each dialog takes the program's own time from the next
-  // visit. Once the probe is over, its page is gone.
-  if (turns_.StateOf(view) == Process::Probed && process_due_.at(view)) {
-    Arm(process_due_.at(view), std::chrono::milliseconds{0}, [this, view] { ProbeTimedOut(view); });
-  }
-}
-
-void EnginePolicy::RequestStarted(int view) {
-  const bool flooding = Floods(view);
-  requests_.at(view).Count(Steady(clock_.Now()));
-  if (!flooding && Floods(view)) {
-    actions_.WakeNetworkWatch();
-  }
-}
-
-bool EnginePolicy::Floods(int view) const {
-  return requests_.at(view).InTheLastSecond(Steady(clock_.Now())) >= kFloodOfRequests;
-}
-
-bool EnginePolicy::AnyFloods() const {
-  for (int view = 0; view < kViews; ++view) {
-    if (Floods(view)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool EnginePolicy::NetworkAnswersMatter() const {
-  const bool page_came = asked_.empty() && visit_.PageCame();
-  return network_ != Network::Answering || !page_came || AnyFloods();
-}
-
-void EnginePolicy::StopTheNetworkProcessAtTheStep(int left, PageProcessTurns::Turn& turn) {
-  // The page left may have thousands of loads in that process. Its own process goes first,
-  // and they with it (QuietNetworkStop.h): the visit must not wait for it to let go of them.
-  process_due_.at(left).reset();
-  actions_.EndProcess(left);
-  turn.probe.reset();
-  StartAgainSoon(turns_.ProcessEnded(left));
-  if (actions_.StopNetworkProcess()) {
-    Tell(kNetworkStopped);
-  }
-  NetworkProcessRestarts();
-}
-
-void EnginePolicy::StopTheNetworkProcessOnceQuiet() {
-  network_ = Network::Stopping;
-  actions_.StopNetworkProcessOnceQuiet(turns_.Shown());
-}
-
-void EnginePolicy::LookAtTheNetworkProcessAgain() {
-  const bool page_came = asked_.empty() && visit_.PageCame();
-  if (network_ == Network::Answering && !page_came &&
-      actions_.NetworkProcessHeld(kNetworkAnswerAtMost, AnyFloods())) {
-    StopTheNetworkProcessOnceQuiet();
-  }
-}
-
-void EnginePolicy::NetworkProcessMayBeBuried() {
-  // The page shown floods a held or slow process with requests: it is burying it, and its
-  // scripts, which send them, are stopped. Not when no page of a visit is shown: the page
-  // before, gone at the step, may have buried it, and the step sees to that.
-  const int view = turns_.Shown();
-  const bool page_came = asked_.empty() && visit_.PageCame();
-  if (network_ != Network::Answering || !page_came || !Floods(view)) {
-    return;
-  }
-  actions_.StillScripts(view);
-  Tell("Project1: the page shown, " + address_ +
-       ", sends the browser's network process more requests than it can take; its scripts are stopped, and "
-       "the page stays shown as it is.\n");
-  StopTheNetworkProcessOnceQuiet();
-}
-
-void EnginePolicy::NetworkProcessStopped(bool stopped) {
-  if (network_ != Network::Stopping) {
-    return;
-  }
-  if (stopped) {
-    Tell(kNetworkStopped);
-  }
-  NetworkProcessRestarts();
-}
-
-// A request sent at once could reach a page process before it has seen the old network
-// process go, and fail there: the requests wait for the next one's first answer (the watch
-// has it started at once), the visit then paying neither for a failure nor for its launch.
-void EnginePolicy::NetworkProcessRestarts() {
-  network_ = Network::Restarting;
-  Arm(network_restart_, kNetworkRestartAtMost, [this] { NetworkProcessStarted(); });
-}
-
-void EnginePolicy::NetworkProcessStarted() {
-  if (network_ != Network::Restarting) {
-    return;
-  }
-  network_restart_.reset();
-  network_ = Network::Answering;
-  SendNext();  // what waited for the new process
 }
 
 }  // namespace platform

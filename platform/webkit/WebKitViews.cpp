@@ -39,7 +39,7 @@ WebKitViews::WebKitViews(TWebBrowser_V1& control, const std::optional<LaunchProb
   for (int view = 0; view < EnginePolicy::kViews; ++view) {
     signals_.at(view) = std::make_unique<WebViewSignals>(views_.Get(view), view, policy_, key_passes_);
   }
-  auto* widget = WidgetOf(shown_);
+  auto* widget = WidgetOf(policy_.Shown());
   gtk_box_pack_start(box_.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
   box_.show();
@@ -49,11 +49,11 @@ WebKitViews::WebKitViews(TWebBrowser_V1& control, const std::optional<LaunchProb
 WebKitViews::~WebKitViews() = default;
 
 void WebKitViews::Show(int view) {
-  auto* left = WidgetOf(shown_);
+  static_assert(EnginePolicy::kViews == 2, "the view left is the other one");
+  auto* widget = WidgetOf(view);
+  auto* left = WidgetOf(1 - view);
   const bool had_focus = gtk_widget_is_focus(left) != FALSE;
   gtk_container_remove(GTK_CONTAINER(box_.gobj()), left);
-  shown_ = view;
-  auto* widget = WidgetOf(view);
   gtk_box_pack_start(box_.gobj(), widget, TRUE, TRUE, 0);
   gtk_widget_show(widget);
   if (launch_notice_) {
@@ -97,7 +97,7 @@ void WebKitViews::ShowNotice(const std::string& address, const LaunchProblem& wh
 void WebKitViews::HideNotice() {
   if (launch_notice_) {
     launch_notice_.reset();
-    gtk_widget_show(WidgetOf(shown_));
+    gtk_widget_show(WidgetOf(policy_.Shown()));
   }
 }
 

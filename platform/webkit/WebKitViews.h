@@ -74,8 +74,7 @@ class WebKitViews final : public EngineActions {
   NetworkProcessWatch network_watch_;
   QuietNetworkStop quiet_stop_{clock_};
   PageMemoryWatch memory_watch_;
-  Gtk::Box box_;
-  int shown_ = 0;
+  Gtk::Box box_;  // holds the view shown
   std::array<std::unique_ptr<SandboxTrial>, EnginePolicy::kViews> launch_checks_;
   std::unique_ptr<NoSandboxPage> launch_notice_;  // shown for a visit whose process could not start
   EnginePolicy policy_;                           // after all it asks of

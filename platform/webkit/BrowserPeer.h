@@ -1,6 +1,6 @@
 #pragma once
-// The browser control's place on screen: the engine's widget, at the control's bounds, its
-// web views named for screen readers as the control says.
+// The browser control's place on screen: the engine's widget, at the control's bounds (the
+// engine names its web views for screen readers as the control says).
 // The engine, and with it the widget, belongs to the control and goes before this peer.
 
 #include <gtkmm/widget.h>

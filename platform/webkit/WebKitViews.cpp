@@ -1,6 +1,7 @@
 #include "platform/webkit/WebKitViews.h"
 
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "platform/webkit/PageMemoryLimit.h"
@@ -12,9 +13,20 @@ namespace {
 constexpr int kProgressMax = 100;
 constexpr const char* kEmptyPage = "about:blank";
 
-}  // namespace
+// Added as a container's child, which the box's accessible object hears of, so screen
+// readers find the view shown in the window's tree; packed to take all the room.
+void FillBoxWith(GtkBox* box, GtkWidget* view) {
+  gtk_container_add(GTK_CONTAINER(box), view);
+  gtk_box_set_child_packing(box, view, TRUE, TRUE, 0, GTK_PACK_START);
+}
 
-namespace {
+// The view shown carries the control's name for screen readers. Named once it is in the
+// box: its accessible object, made on the first call, finds its parent from there.
+void NameForReaders(GtkWidget* view, const std::string& name) {
+  if (!name.empty()) {
+    atk_object_set_name(gtk_widget_get_accessible(view), name.c_str());
+  }
+}
 
 // Without the sandbox no page process is ever to start; other causes may pass.
 std::optional<std::string> LastingProblem(const std::optional<LaunchProblem>& problem) {
@@ -40,7 +52,8 @@ WebKitViews::WebKitViews(TWebBrowser_V1& control, const std::optional<LaunchProb
     signals_.at(view) = std::make_unique<WebViewSignals>(views_.Get(view), view, policy_, key_passes_);
   }
   auto* widget = WidgetOf(policy_.Shown());
-  gtk_box_pack_start(box_.gobj(), widget, TRUE, TRUE, 0);
+  FillBoxWith(box_.gobj(), widget);
+  NameForReaders(widget, control_.AccessibleName());
   gtk_widget_show(widget);
   box_.show();
 }
@@ -54,7 +67,8 @@ void WebKitViews::Show(int view) {
   auto* left = WidgetOf(1 - view);
   const bool had_focus = gtk_widget_is_focus(left) != FALSE;
   gtk_container_remove(GTK_CONTAINER(box_.gobj()), left);
-  gtk_box_pack_start(box_.gobj(), widget, TRUE, TRUE, 0);
+  FillBoxWith(box_.gobj(), widget);
+  NameForReaders(widget, control_.AccessibleName());
   gtk_widget_show(widget);
   if (launch_notice_) {
     gtk_widget_hide(widget);  // the notice stays until the next visit

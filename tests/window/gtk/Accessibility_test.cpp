@@ -96,10 +96,12 @@ TEST_F(OpenWindowTest, EveryControlAReaderLandsOnHasANameAndARole) {
   }
 }
 
-// A walk long enough for both of the engine's views to show pages.
+// A walk long enough for both of the engine's views to show pages: the second view's
+// process starts only after the first page, and may take seconds to on a busy machine.
 class LongerWalkTest : public OpenWindowTest {
  protected:
-  static constexpr int kExtraLinks = 12;
+  static constexpr int kExtraLinks = 60;
+  static constexpr auto kBetweenPages = 250ms;
   LongerWalkTest() : OpenWindowTest(kPlainPage, kExtraLinks) {}
 };
 
@@ -120,6 +122,7 @@ TEST_F(LongerWalkTest, EachNameIsGivenOnceAndThePageKeepsItsNameFromViewToView) 
     form->Button1.Click();  // the next page comes at once
     ASSERT_TRUE(gtk_test_support::RunLoopUntil(
         [&] { return server.PagePaths().size() > visited && !form->Gauge1.Visible(); }, 30s));
+    gtk_test_support::RunLoopFor(kBetweenPages);  // time for the other view's process
     view = ShownWebView(Widget("WebBrowser_V11"));
     ASSERT_NE(view, nullptr);
   }

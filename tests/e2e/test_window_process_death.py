@@ -16,7 +16,7 @@ from harness.processes import alive, window_process
 from harness.program import as_user, user_without_rights
 from harness.walk_timing import FAST_WAIT
 
-LAST_INDEX = 7
+LAST_INDEX = 8
 LONG_LIST = 40  # links enough for the fast pace to last the test
 FIRST_INDEX = 1
 PLACE = (40, 60, 700, 450)  # where the user put the window, and its size
@@ -71,17 +71,21 @@ class WindowProcessDeathTest(ProgramTestCase):
                 self.assertEqual(fourth.path, "/strona/4", "the walk goes on at the next link")
                 self.assertEqual(self.folder.read_link_list(), self.stored(4), "the position of the moment")
                 self.assertIn(f"Project1: the window's process ended on {name} (", self.program.output())
-                self.assertIn("; the walk goes on at link 5 of 8.\n", self.program.output())
+                self.assertIn("; the walk goes on at link 5 of 9.\n", self.program.output())
                 window = self.window()  # the dead process's window went with it
                 self.assertEqual(self.desktop.geometry(window), PLACE, "the window where it was" + self.note())
 
                 # The speed-up button stays hidden: a click where it was brings nothing sooner.
                 self.click_where_the_speed_up_was(window)
                 fifth = self.wait_for_requests(seen + 5, FAST_WAIT + 3)[-1]
-                self.assert_within(fifth.time - fourth.time, FAST_WAIT, TOLERANCE, "the pace after the restart")
+                self.assertGreater(fifth.time - fourth.time, FAST_WAIT / 2, "a click brought the next page")
+                # The pace, between two pages of processes already running: the first page
+                # after the restart may reach the server late, as its page process starts.
+                sixth = self.wait_for_requests(seen + 6, FAST_WAIT + 3)[-1]
+                self.assert_within(sixth.time - fifth.time, FAST_WAIT, TOLERANCE, "the pace after the restart")
                 self.request_close()
                 self.assert_exits_with(0)
-                self.assertEqual(self.folder.read_link_list(), self.stored(6))
+                self.assertEqual(self.folder.read_link_list(), self.stored(7))
                 self.assert_no_box()
 
     def test_the_engine_failing_for_want_of_processes_goes_on_in_a_new_window_process(self):

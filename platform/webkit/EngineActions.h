@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/webkit/LaunchProblem.h"
@@ -52,6 +53,14 @@ class EngineActions {
   // Whether it killed a process since the last call.
   [[nodiscard]] virtual bool TakeKilled() = 0;
   [[nodiscard]] virtual std::uint64_t Kills() const = 0;
+
+  // Each view's page process.
+  // `view`'s new process has shown its first page: which page process is the view's is
+  // looked for now.
+  virtual void FindProcessOf(int view) = 0;
+  // The bytes of no file `view`'s process holds in RAM (its heaps), when it is known which
+  // process is the view's.
+  [[nodiscard]] virtual std::optional<std::uint64_t> ProcessMemory(int view) const = 0;
 };
 
 }  // namespace platform

@@ -35,6 +35,13 @@ class EnginePolicy {
   static constexpr std::chrono::milliseconds kProbeAtMost{1500};
   // A new process that has not shown the empty page by then is given up.
   static constexpr std::chrono::milliseconds kStartAtMost{3000};
+  // A process waiting for the next visit is replaced once its heaps hold this much more than
+  // when it had just started: what pages leave behind is not given back, and each process
+  // grew from 24 MiB fresh, about 40 after a page, to about 190 after 250 pages of the long
+  // walk (WebKitGTK 2.50.6). Read once the page left has let go of what it frees (within half
+  // a second of its probe there), off the path of every visit.
+  static constexpr std::uint64_t kMemoryMargin = std::uint64_t{24} << 20;
+  static constexpr std::chrono::milliseconds kMemorySettles{1000};
 
   enum class ProcessEnd { Crashed, OverMemoryLimit, ByTheProgram };
 
@@ -132,6 +139,7 @@ class EnginePolicy {
   void StartTimedOut(int view);
   void Probe(int view);
   void ProbeTimedOut(int view);
+  void ReplaceIfOverBudget(int view);
   void StartAgainSoon(std::optional<int> view);
   void WantStandby();
   void StartStandby();
@@ -155,6 +163,7 @@ class EnginePolicy {
   std::optional<int> last_progress_;
   std::uint64_t kills_at_send_ = 0;        // by the memory watch, when the visit in hand was sent
   std::array<Alarm, kViews> process_due_;  // a start's or a probe's time limit, or a start due
+  std::array<std::optional<std::uint64_t>, kViews> fresh_memory_;  // of each view's process, at its start
   Alarm standby_due_;
   Alarm request_out_;  // the request in hand may still be on its way
   Alarm send_again_;

@@ -92,12 +92,31 @@ bool EnginePolicy::LoadsTheEmptyPage(int view) const {
 
 void EnginePolicy::EmptyPageLoaded(int view) {
   process_due_.at(view).reset();
+  const bool started = turns_.StateOf(view) == Process::Starting;
   (void)turns_.On(view, Event::EmptyPageLoaded);
   actions_.FindPageProcesses();
+  if (started) {
+    actions_.FindProcessOf(view);
+    fresh_memory_.at(view) = actions_.ProcessMemory(view);
+  }
   if (view == turns_.Shown()) {
-    SendNext();  // the visits that waited for the start
-  } else {
-    (void)MoveToTheWaitingView();  // a visit the shown view's process holds, or has lost
+    SendNext();                                      // the visits that waited for the start
+  } else if (!MoveToTheWaitingView() && !started) {  // a visit the shown view's process holds, or has lost
+    Arm(process_due_.at(view), kMemorySettles, [this, view] { ReplaceIfOverBudget(view); });
+  }
+}
+
+// The probe has answered a while ago: what the process holds now is what the pages it
+// showed left behind.
+void EnginePolicy::ReplaceIfOverBudget(int view) {
+  if (turns_.StateOf(view) != Process::Waiting) {
+    return;  // shown again, or ended, meanwhile
+  }
+  const auto fresh = fresh_memory_.at(view);
+  const auto now = actions_.ProcessMemory(view);
+  if (fresh && now && *now > *fresh + kMemoryMargin && turns_.On(view, Event::OverBudget)) {
+    actions_.EndProcess(view);
+    CheckLaunch(view);
   }
 }
 

@@ -63,20 +63,29 @@ void WatchedProcess::Close() {
   }
 }
 
-std::uint64_t WatchedProcess::Resident() const {
-  // statm: total size, then resident size, in pages; read afresh from the start each time.
+WatchedProcess::Pages WatchedProcess::Read() const {
+  // statm: total size, resident, shared, in pages; read afresh from the start each time.
   if (statm_ < 0) {
-    return 0;
+    return {};
   }
   std::array<char, 128> text{};
   const auto length = pread(statm_, text.data(), text.size() - 1, 0);
   if (length <= 0) {
-    return 0;  // the process has ended
+    return {};  // the process has ended
   }
   std::uint64_t size = 0;
-  std::uint64_t resident = 0;
-  std::istringstream(std::string(text.data(), static_cast<std::size_t>(length))) >> size >> resident;
-  return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
+  Pages pages;
+  std::istringstream(std::string(text.data(), static_cast<std::size_t>(length))) >> size >> pages.resident >>
+      pages.shared;
+  const auto page_size = static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
+  return {pages.resident * page_size, pages.shared * page_size};
+}
+
+std::uint64_t WatchedProcess::Resident() const { return Read().resident; }
+
+std::uint64_t WatchedProcess::Anonymous() const {
+  const auto pages = Read();
+  return pages.resident > pages.shared ? pages.resident - pages.shared : 0;
 }
 
 bool WatchedProcess::Kill() const {

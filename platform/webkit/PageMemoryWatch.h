@@ -44,10 +44,17 @@ class WatchedProcess {
 
   // Bytes it holds in RAM; 0 once it has ended.
   [[nodiscard]] std::uint64_t Resident() const;
+  // Of those, the bytes of no file: its heaps; 0 once it has ended.
+  [[nodiscard]] std::uint64_t Anonymous() const;
   // True when the process got the signal.
   [[nodiscard]] bool Kill() const;
 
  private:
+  struct Pages {
+    std::uint64_t resident = 0;
+    std::uint64_t shared = 0;  // of files and shared memory
+  };
+  [[nodiscard]] Pages Read() const;
   void Close();
 
   int pidfd_;

@@ -32,6 +32,9 @@ constexpr std::array kTransitions{
     Transition{State::Starting, Event::StartTimedOut, Role::NotShown, State::Idle},
     Transition{State::Starting, Event::StartTimedOut, Role::Shown, State::Launching},
     Transition{State::Probed, Event::ProbeTimedOut, Role::NotShown, State::Checking},
+    // Replaced while nothing waits for it; a visit meanwhile goes where it would while a
+    // new process starts.
+    Transition{State::Waiting, Event::OverBudget, Role::NotShown, State::Checking},
     Transition{State::Waiting, Event::Chosen, Role::NotShown, State::Shown},
     Transition{State::Shown, Event::Left, Role::Shown, State::Probed},
     Transition{State::Launching, Event::Left, Role::Shown, State::Probed},

@@ -6,9 +6,10 @@
 // empty page in its process (the probe): answered in time, the process is healthy and the
 // view waits for the visit after; not answered in time (its page holds it), or ended
 // (crashed, or stopped for its memory), the process is replaced. A process so lives across
-// visits, and a new one starts only after a page held or ended one. Every new process is
-// checked before its launch, for WebKit ends the program when one cannot start. Pure: the
-// engine says what happened and does what the answers say.
+// visits, and a new one starts only after a page held or ended one, or while the view waits
+// with a process that has grown past its memory budget: off the path of every visit. Every
+// new process is checked before its launch, for WebKit ends the program when one cannot
+// start. Pure: the engine says what happened and does what the answers say.
 //
 // A view's process goes through these states; Next() is the table of transitions:
 //
@@ -39,6 +40,7 @@ class PageProcessTurns {
     EmptyPageLoaded,  // its process has shown the empty page
     StartTimedOut,    // its new process did not show the empty page in time
     ProbeTimedOut,    // its process did not answer the probe in time: it is replaced
+    OverBudget,       // its idle process holds more memory than its budget: it is replaced
     Chosen,           // it takes the visits from now on
     Left,             // another view takes the visits
     Committed,        // a page of a visit has come in it

@@ -22,6 +22,7 @@
 #include "platform/webkit/PageMemoryWatch.h"
 #include "platform/webkit/QuietNetworkStop.h"
 #include "platform/webkit/ReadyWebViews.h"
+#include "platform/webkit/ViewProcesses.h"
 #include "platform/webkit/WebKitContext.h"
 #include "platform/webkit/WebKitSandbox.h"
 #include "platform/webkit/WebViewSignals.h"
@@ -63,6 +64,10 @@ class WebKitViews final : public EngineActions {
   void FindPageProcesses() override { memory_watch_.FindProcesses(); }
   [[nodiscard]] bool TakeKilled() override { return memory_watch_.TakeKilled(); }
   [[nodiscard]] std::uint64_t Kills() const override { return memory_watch_.Kills(); }
+  void FindProcessOf(int view) override { view_processes_.FindProcessOf(view); }
+  [[nodiscard]] std::optional<std::uint64_t> ProcessMemory(int view) const override {
+    return view_processes_.AnonymousMemory(view);
+  }
 
   [[nodiscard]] GtkWidget* WidgetOf(int view) const { return GTK_WIDGET(views_.Get(view)); }
 
@@ -74,6 +79,7 @@ class WebKitViews final : public EngineActions {
   NetworkProcessWatch network_watch_;
   QuietNetworkStop quiet_stop_{clock_};
   PageMemoryWatch memory_watch_;
+  ViewProcesses view_processes_;
   Gtk::Box box_;  // holds the view shown
   std::array<std::unique_ptr<SandboxTrial>, EnginePolicy::kViews> launch_checks_;
   std::unique_ptr<NoSandboxPage> launch_notice_;  // shown for a visit whose process could not start

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,89 @@ TEST_F(EnginePolicyTest, AProcessThatDoesNotAnswerTheProbeIsReplaced) {
   policy.Visit("c");
   EXPECT_THAT(actions.Take(), ElementsAre("empty 0", "show 0", "load 0 c", "empty 1"));
 }
+
+// Each view's process held this much when it had just started.
+constexpr std::uint64_t kFresh = std::uint64_t{24} << 20;
+constexpr std::uint64_t kOverTheBudget = kFresh + EnginePolicy::kMemoryMargin + 1;
+
+// The view left answers its probe, and a moment later holds more than its budget: its process
+// is replaced then, and the next visit goes to the new one at once.
+TEST_F(EnginePolicyTest, AWaitingProcessOverItsBudgetIsReplacedBeforeItIsNextShown) {
+  actions.memory = {kFresh, kFresh};
+  WalkUnderWay();
+  policy.Visit("b");
+  PageLoads(1);
+  EXPECT_THAT(actions.Take(), ElementsAre("show 1", "load 1 b", "empty 0"));
+
+  actions.memory[0] = kOverTheBudget;
+  EmptyPageLoads(0);
+  clock.Advance(EnginePolicy::kMemorySettles - 1ms);
+  EXPECT_THAT(actions.Take(), IsEmpty()) << "replaced before the page left let go of its memory";
+  clock.Advance(1ms);
+  EXPECT_THAT(actions.Take(), ElementsAre("end 0", "check 0"));
+  actions.memory[0] = kFresh;
+  CheckPasses(0);
+  EmptyPageLoads(0);
+  policy.Visit("c");
+  EXPECT_THAT(actions.Take(), ElementsAre("empty 0", "show 0", "load 0 c", "empty 1"));
+}
+
+// A visit that comes while the replacement starts goes at once to the shown view, whose page
+// has loaded; the one after goes to the new process.
+TEST_F(EnginePolicyTest, AVisitWhileAProcessOverItsBudgetIsReplacedIsRequestedAtOnce) {
+  actions.memory = {kFresh, kFresh};
+  WalkUnderWay();
+  policy.Visit("b");
+  PageLoads(1);
+  actions.memory[0] = kOverTheBudget;
+  EmptyPageLoads(0);
+  clock.Advance(EnginePolicy::kMemorySettles);
+  CheckPasses(0);
+  EXPECT_THAT(actions.Take(), ElementsAre("show 1", "load 1 b", "empty 0", "end 0", "check 0", "empty 0"));
+
+  policy.Visit("c");
+  EXPECT_THAT(actions.Take(), ElementsAre("load 1 c"));
+  PageLoads(1);
+  EmptyPageLoads(0);
+  policy.Visit("d");
+  EXPECT_THAT(actions.Take(), ElementsAre("show 0", "load 0 d", "empty 1"));
+}
+
+struct Budget {
+  const char* name;
+  std::optional<std::uint64_t> fresh;        // what the view's process held at its start
+  std::optional<std::uint64_t> after_probe;  // and a moment after it answered the probe
+  bool replaced;
+};
+
+void PrintTo(const Budget& budget, std::ostream* out) { *out << budget.name; }
+
+class MemoryBudgetTest : public EnginePolicyTest, public testing::WithParamInterface<Budget> {};
+
+TEST_P(MemoryBudgetTest, ReplacesAWaitingProcessOnlyWhenItIsKnownToBeOverItsBudget) {
+  actions.memory = {GetParam().fresh, kFresh};
+  WalkUnderWay();
+  policy.Visit("b");
+  PageLoads(1);
+  (void)actions.Take();
+
+  actions.memory[0] = GetParam().after_probe;
+  EmptyPageLoads(0);
+  clock.Advance(EnginePolicy::kMemorySettles);
+
+  EXPECT_EQ(!actions.Take().empty(), GetParam().replaced);
+  EXPECT_EQ(policy.ProcessState(0), GetParam().replaced ? platform::PageProcessTurns::State::Checking
+                                                        : platform::PageProcessTurns::State::Waiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryBudgetTest,
+    testing::Values(Budget{"over_the_budget", kFresh, kOverTheBudget, true},
+                    Budget{"at_the_budget", kFresh, kFresh + EnginePolicy::kMemoryMargin, false},
+                    Budget{"less_than_when_fresh", kFresh, kFresh / 2, false},
+                    Budget{"not_known_at_its_start", std::nullopt, kOverTheBudget, false},
+                    Budget{"not_known_after_the_probe", kFresh, std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Both page processes frozen: the visit's request is taken by neither. It goes to the process
 // that replaces the one left as soon as that one waits, and the visit after goes out as ever.

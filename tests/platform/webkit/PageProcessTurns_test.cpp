@@ -22,7 +22,8 @@ using Event = PageProcessTurns::Event;
 // (the shown view cannot take the visit: to the waiting view), "due" (the standby is due),
 // and for view N: "passed N" / "refused N" (the check before its launch), "empty N" (its
 // empty page loaded), "late N" (its new process did not show the empty page in time),
-// "timeout N" (its probe got no answer), "committed N", "ended N". Each step's answer is
+// "timeout N" (its probe got no answer), "over N" (its idle process is over its memory
+// budget), "committed N", "ended N". Each step's answer is
 // written as text: the view and probe of a visit, the view whose check starts.
 std::string Step(PageProcessTurns& turns, const std::string& step) {
   const int view = step.back() - '0';
@@ -45,8 +46,9 @@ std::string Step(PageProcessTurns& turns, const std::string& step) {
   if (step.starts_with("ended")) {
     return started(turns.ProcessEnded(view));
   }
-  if (step.starts_with("timeout")) {
-    return turns.On(view, Event::ProbeTimedOut) ? "replace " + std::to_string(view) : "-";
+  if (step.starts_with("timeout") || step.starts_with("over")) {
+    const auto event = step.starts_with("timeout") ? Event::ProbeTimedOut : Event::OverBudget;
+    return turns.On(view, event) ? "replace " + std::to_string(view) : "-";
   }
   const auto event = step.starts_with("passed")    ? Event::CheckPassed
                      : step.starts_with("refused") ? Event::CheckFailed
@@ -95,6 +97,22 @@ const std::vector<Case> kCases = {
      {"empty 0", "visit", "due", "passed 1", "empty 1", "visit", "timeout 0", "visit", "passed 0"},
      {"-", "show 0", "start 1", "-", "-", "show 1 probe 0", "replace 0", "show 0 probe 1", "-"},
      {State::Starting, State::Probed}},
+    {"a waiting process over its budget is replaced, and the next visit goes to its new process",
+     {"empty 0", "visit", "due", "passed 1", "empty 1", "visit", "empty 0", "over 0", "passed 0", "empty 0",
+      "visit"},
+     {"-", "show 0", "start 1", "-", "-", "show 1 probe 0", "-", "replace 0", "-", "-", "show 0 probe 1"},
+     {State::Shown, State::Probed}},
+    {"a visit while a process over its budget is replaced goes to the shown view when its page has answered",
+     {"empty 0", "visit", "due", "passed 1", "empty 1", "visit", "empty 0", "over 0", "passed 0",
+      "visit answered", "empty 0", "visit"},
+     {"-", "show 0", "start 1", "-", "-", "show 1 probe 0", "-", "replace 0", "-", "show 1", "-",
+      "show 0 probe 1"},
+     {State::Shown, State::Probed}},
+    {"a visit while a process over its budget is checked waits for it when the shown page has not answered",
+     {"empty 0", "visit", "due", "passed 1", "empty 1", "visit", "empty 0", "over 0", "visit", "passed 0",
+      "empty 0"},
+     {"-", "show 0", "start 1", "-", "-", "show 1 probe 0", "-", "replace 0", "show 0 probe 1", "-", "-"},
+     {State::Shown, State::Probed}},
     {"a probe that answered is not replaced when its time is up",
      {"empty 0", "visit", "due", "passed 1", "empty 1", "visit", "empty 0", "timeout 0"},
      {"-", "show 0", "start 1", "-", "-", "show 1 probe 0", "-", "-"},
@@ -182,6 +200,10 @@ TEST(PageProcessTurnsTableTest, IgnoresWhatAStateHasNoUseFor) {
       {"a process ending while a new one is checked", State::Checking, Event::Ended, false},
       {"a probed view is never chosen before it answers", State::Probed, Event::Chosen, false},
       {"a page of a visit in a view that shows the visits already", State::Shown, Event::Committed, true},
+      {"the shown view's memory, which is the page's own", State::Shown, Event::OverBudget, true},
+      {"a probed view's memory before its page has gone", State::Probed, Event::OverBudget, false},
+      {"a new process's memory while it starts", State::Starting, Event::OverBudget, false},
+      {"a view without a process", State::Idle, Event::OverBudget, false},
   };
   for (const auto& [why, state, event, shown] : ignored) {
     EXPECT_EQ(PageProcessTurns::Next(state, event, shown), std::nullopt) << why;

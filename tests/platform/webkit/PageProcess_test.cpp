@@ -183,6 +183,44 @@ TEST_F(PageProcessTest, APageHoldingItsProcessHasItReplacedAndTheVisitsAfterItLo
   EXPECT_EQ(kept.size(), 1U) << "the held process is replaced, the other kept";
 }
 
+// A page that leaves its process holding far more than a fresh one: the view it was in has
+// that process replaced while it waits, before it is shown again, and the visit it takes
+// then is as quick as one after a plain step.
+TEST_F(PageProcessTest, AWaitingProcessOverItsMemoryBudgetIsReplacedAndTheNextVisitIsOnTime) {
+  server.Put("/page", Page::Html("page"));
+  server.Put("/heavy",
+             Page::Html("<script>const kept = [];"
+                        " for (let i = 0; i < 12; ++i) kept.push(new Uint8Array(16 << 20).fill(i + 1));"
+                        "</script>heavy"));
+  Visit(server.Url("/page"));
+  ASSERT_TRUE(PageLoads());
+  AwaitTheNextView();
+  const auto after_plain = TimedVisit("/page");
+  ASSERT_TRUE(PageLoads());
+  AwaitTheNextView();
+  const auto before = PageProcesses();
+  progress.clear();
+  Visit(server.Url("/heavy"));
+  ASSERT_TRUE(PageLoads());
+  const auto heavy = *std::ranges::max_element(
+      before, [](pid_t one, pid_t other) { return ResidentBytes(one) < ResidentBytes(other); });
+
+  progress.clear();
+  Visit(server.Url("/page"));  // the heavy page is left
+  ASSERT_TRUE(PageLoads());
+  AwaitNewPageProcess(before);
+
+  const auto running = PageProcesses();
+  EXPECT_EQ(std::ranges::count(running, heavy), 0) << "the process the heavy page left is replaced";
+  EXPECT_EQ(running.size(), 2U);
+  progress.clear();
+  const auto after_replaced = TimedVisit("/page?next");
+  EXPECT_TRUE(PageLoads()) << testing::PrintToString(progress);
+  EXPECT_LE(after_replaced, OnTimeBeside(after_plain))
+      << "after a plain step " << after_plain.count() << " ms, after the replacement "
+      << after_replaced.count() << " ms";
+}
+
 // At the start, a visit asked for while the page process starts and another right after
 // it (a speed-up clicked at once): both links reach the server, in order, and the later one
 // is shown.

@@ -2,8 +2,10 @@
 // What the engine's policy asked for, recorded as text ("load 1 http://a/", "empty 0",
 // "check 1", ...), with the network process and the memory watch as the test sets them.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,8 @@ class RecordedEngineActions : public platform::EngineActions {
 
   // The network process's latest question has waited long, or its answers came late.
   bool network_held = false;
+  // What each view's process holds in its heaps, when known.
+  std::array<std::optional<std::uint64_t>, 2> memory;
 
   void Show(int view) override { Record("show " + std::to_string(view)); }
   void LoadRequest(int view, const std::string& address) override {
@@ -50,6 +54,10 @@ class RecordedEngineActions : public platform::EngineActions {
   void FindPageProcesses() override {}
   [[nodiscard]] bool TakeKilled() override { return false; }
   [[nodiscard]] std::uint64_t Kills() const override { return 0; }
+  void FindProcessOf(int /*view*/) override {}
+  [[nodiscard]] std::optional<std::uint64_t> ProcessMemory(int view) const override {
+    return memory.at(view);
+  }
 
  private:
   void Record(std::string what) { asked_.push_back(std::move(what)); }

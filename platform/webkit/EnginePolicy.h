@@ -136,6 +136,7 @@ class EnginePolicy {
   void StartProcess(int view);
   void CheckLaunch(int view);
   void EmptyPageLoaded(int view);
+  void ProcessStarted(int view);
   void StartTimedOut(int view);
   void Probe(int view);
   void ProbeTimedOut(int view);

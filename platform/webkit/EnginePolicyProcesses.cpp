@@ -96,14 +96,20 @@ void EnginePolicy::EmptyPageLoaded(int view) {
   (void)turns_.On(view, Event::EmptyPageLoaded);
   actions_.FindPageProcesses();
   if (started) {
-    actions_.FindProcessOf(view);
-    fresh_memory_.at(view) = actions_.ProcessMemory(view);
+    ProcessStarted(view);
   }
   if (view == turns_.Shown()) {
     SendNext();                                      // the visits that waited for the start
   } else if (!MoveToTheWaitingView() && !started) {  // a visit the shown view's process holds, or has lost
     Arm(process_due_.at(view), kMemorySettles, [this, view] { ReplaceIfOverBudget(view); });
   }
+}
+
+// The view's new process has shown its first page: which it is is known from now on, and
+// what it holds then is the base of its memory budget.
+void EnginePolicy::ProcessStarted(int view) {
+  actions_.FindProcessOf(view);
+  fresh_memory_.at(view) = actions_.ProcessMemory(view);
 }
 
 // The probe has answered a while ago: what the process holds now is what the pages it

@@ -183,10 +183,13 @@ void EnginePolicy::LoadCommitted(int view) {
   if (!ShowsVisits(view)) {
     return;
   }
-  (void)turns_.On(view, PageProcessTurns::Event::Committed);
+  const bool launched = turns_.On(view, PageProcessTurns::Event::Committed);
   (void)visit_.On(Life::Committed);
   // The page's script runs from now on, in the process that took the load.
   actions_.FindPageProcesses();
+  if (launched) {
+    ProcessStarted(view);  // late for its empty page: its first page is this one
+  }
   RequestOut();
   StartStandby();
 }

@@ -156,6 +156,28 @@ TEST_F(EnginePolicyTest, AVisitWhileAProcessOverItsBudgetIsReplacedIsRequestedAt
   EXPECT_THAT(actions.Take(), ElementsAre("show 0", "load 0 d", "empty 1"));
 }
 
+// A new process late for its empty page is sent the first visit all the same: its budget is
+// taken from when that page came, and it is replaced over it as any other.
+TEST_F(EnginePolicyTest, AProcessLateForItsEmptyPageHasABudgetAsWell) {
+  actions.memory = {kFresh, kFresh};
+  policy.Visit("a");
+  clock.Advance(EnginePolicy::kStartAtMost);
+  PageLoads(0);
+  clock.Advance(4s);
+  CheckPasses(1);
+  EmptyPageLoads(1);
+  policy.Visit("b");
+  PageLoads(1);
+  EXPECT_THAT(actions.Take(),
+              ElementsAre("empty 0", "load 0 a", "check 1", "empty 1", "show 1", "load 1 b", "empty 0"));
+
+  actions.memory[0] = kOverTheBudget;
+  EmptyPageLoads(0);
+  clock.Advance(EnginePolicy::kMemorySettles);
+
+  EXPECT_THAT(actions.Take(), ElementsAre("end 0", "check 0"));
+}
+
 struct Budget {
   const char* name;
   std::optional<std::uint64_t> fresh;        // what the view's process held at its start

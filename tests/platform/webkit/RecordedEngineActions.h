@@ -24,7 +24,7 @@ class RecordedEngineActions : public platform::EngineActions {
 
   // The network process's latest question has waited long, or its answers came late.
   bool network_held = false;
-  // What each view's process holds in its heaps, when known.
+  // What each view's process holds in its heaps, once it has been looked for.
   std::array<std::optional<std::uint64_t>, 2> memory;
 
   void Show(int view) override { Record("show " + std::to_string(view)); }
@@ -54,9 +54,9 @@ class RecordedEngineActions : public platform::EngineActions {
   void FindPageProcesses() override {}
   [[nodiscard]] bool TakeKilled() override { return false; }
   [[nodiscard]] std::uint64_t Kills() const override { return 0; }
-  void FindProcessOf(int /*view*/) override {}
+  void FindProcessOf(int view) override { found_.at(view) = true; }
   [[nodiscard]] std::optional<std::uint64_t> ProcessMemory(int view) const override {
-    return memory.at(view);
+    return found_.at(view) ? memory.at(view) : std::nullopt;
   }
 
  private:
@@ -66,6 +66,7 @@ class RecordedEngineActions : public platform::EngineActions {
   std::string told_;
   std::vector<int> progress_;
   int network_wakes_ = 0;
+  std::array<bool, 2> found_{};  // which view's process has been looked for
 };
 
 }  // namespace webkit_tests

@@ -41,8 +41,8 @@ void EnginePolicy::Arm(Alarm& alarm, std::chrono::milliseconds delay, std::funct
 }
 
 // WebKit starts a page process at a view's first load; an empty page starts it early.
-// Nothing of that load reaches the control, and a visit asked for meanwhile is sent once it
-// has ended.
+// Nothing of that load reaches the control. A visit asked for meanwhile is sent at once: the
+// process takes it right after the empty page, whose load WebKit tells of first (Queued).
 void EnginePolicy::StartProcess(int view) {
   actions_.LoadEmptyPage(view);
   Arm(process_due_.at(view), kStartAtMost, [this, view] { StartTimedOut(view); });
@@ -87,7 +87,7 @@ void EnginePolicy::VisitRefused(const LaunchProblem& why) {
 
 bool EnginePolicy::LoadsTheEmptyPage(int view) const {
   const auto state = turns_.StateOf(view);
-  return state == Process::Starting || state == Process::Probed;
+  return state == Process::Starting || state == Process::Queued || state == Process::Probed;
 }
 
 void EnginePolicy::EmptyPageLoaded(int view) {
@@ -225,7 +225,7 @@ void EnginePolicy::ShownProcessEnded(ProcessEnd how, PageProcessTurns::State was
     said += "the next address goes to a new one.\n";
     EndLoad();
   }
-  if (was == Process::Launching) {
+  if (was == Process::Queued || was == Process::Launching) {
     said += std::string(kEndedAtStart) + SandboxFailureMessage("its page process ended at start");
   }
   Tell(said);

@@ -72,7 +72,17 @@ void EnginePolicy::SendNext() {
       }
       return;
     case Process::Shown:
+    case Process::Queued:
     case Process::Launching:
+      break;
+    case Process::Starting:
+      if (MoveToTheWaitingView()) {
+        return;
+      }
+      // Its new process takes the request right after its empty page; should it not take
+      // it in time, the visit moves on (Unanswered).
+      process_due_.at(view).reset();
+      (void)turns_.On(view, PageProcessTurns::Event::Sent);
       break;
     default:
       // Its process is being checked or started: the visit waits for it, or for the other's.

@@ -26,6 +26,10 @@ constexpr std::array kTransitions{
     Transition{State::Checking, Event::CheckFailed, Role::Any, State::Idle},
     Transition{State::Starting, Event::EmptyPageLoaded, Role::NotShown, State::Waiting},
     Transition{State::Starting, Event::EmptyPageLoaded, Role::Shown, State::Shown},
+    // The visit goes to the new process at once: it takes the request as soon as it has
+    // shown the empty page, without a word from the program in between.
+    Transition{State::Starting, Event::Sent, Role::Shown, State::Queued},
+    Transition{State::Queued, Event::EmptyPageLoaded, Role::Shown, State::Launching},
     Transition{State::Probed, Event::EmptyPageLoaded, Role::NotShown, State::Waiting},
     // A new process that does not show the empty page is given up; the shown view's visit
     // is sent to it all the same.
@@ -37,9 +41,11 @@ constexpr std::array kTransitions{
     Transition{State::Waiting, Event::OverBudget, Role::NotShown, State::Checking},
     Transition{State::Waiting, Event::Chosen, Role::NotShown, State::Shown},
     Transition{State::Shown, Event::Left, Role::Shown, State::Probed},
+    Transition{State::Queued, Event::Left, Role::Shown, State::Probed},
     Transition{State::Launching, Event::Left, Role::Shown, State::Probed},
     Transition{State::Launching, Event::Committed, Role::Shown, State::Shown},
     Transition{State::Starting, Event::Ended, Role::Any, State::Idle},
+    Transition{State::Queued, Event::Ended, Role::Any, State::Idle},
     Transition{State::Launching, Event::Ended, Role::Any, State::Idle},
     Transition{State::Waiting, Event::Ended, Role::Any, State::Idle},
     Transition{State::Shown, Event::Ended, Role::Any, State::Idle},

@@ -16,8 +16,10 @@
 //   Idle      no process, and none being started
 //   Checking  the check before a new process's launch runs
 //   Starting  a new process loads the empty page
-//   Launching shown: its new process was late for the empty page, and the visit was sent
-//             to it all the same
+//   Queued    shown: the visit was sent to its new process before the empty page came; the
+//             empty page's load comes first, and the visit's after it
+//   Launching shown: the visit was sent to its new process, whose empty page has come or
+//             was late, and its page has not come yet
 //   Waiting   not shown: the process is idle on the empty page (the standby)
 //   Shown     shows the visits
 //   Probed    left by a visit: the process is to show the empty page in time
@@ -31,7 +33,7 @@ class PageProcessTurns {
  public:
   static constexpr int kViews = 2;
 
-  enum class State { Idle, Checking, Starting, Launching, Waiting, Shown, Probed };
+  enum class State { Idle, Checking, Starting, Queued, Launching, Waiting, Shown, Probed };
 
   enum class Event {
     StartDue,         // a new process is to start in it
@@ -39,6 +41,7 @@ class PageProcessTurns {
     CheckFailed,      // no process can start now
     EmptyPageLoaded,  // its process has shown the empty page
     StartTimedOut,    // its new process did not show the empty page in time
+    Sent,             // a visit's request is sent to it while its process starts
     ProbeTimedOut,    // its process did not answer the probe in time: it is replaced
     OverBudget,       // its idle process holds more memory than its budget: it is replaced
     Chosen,           // it takes the visits from now on

@@ -61,13 +61,18 @@ class EnginePolicyTest : public testing::Test {
   EnginePolicy policy{clock, actions, std::nullopt};
 };
 
-TEST_F(EnginePolicyTest, TheFirstVisitWaitsForTheFirstProcessAndThenTheViewsTakeTurns) {
+// The first visit goes to the first process while it starts; WebKit tells of the empty page's
+// load first, and none of that load is the visit's.
+TEST_F(EnginePolicyTest, TheFirstVisitGoesToTheStartingProcessAtOnceAndThenTheViewsTakeTurns) {
   EXPECT_THAT(actions.Take(), ElementsAre("empty 0"));
   policy.Visit("a");
-  EXPECT_THAT(actions.Take(), IsEmpty()) << "sent before the process started";
-  EmptyPageLoads(0);
-  EXPECT_THAT(actions.Take(), ElementsAre("load 0 a"));
+  EXPECT_THAT(actions.Take(), ElementsAre("load 0 a")) << "waited for the empty page";
+  policy.Progress(0, 100);
+  PageLoads(0);  // the empty page's
+  EXPECT_THAT(actions.Progress(), IsEmpty()) << "the empty page's load told as the visit's";
+  EXPECT_EQ(policy.VisitState(), platform::VisitLife::State::Sent);
   PageLoads(0);
+  EXPECT_THAT(actions.Progress(), ElementsAre(-1));
   clock.Advance(3s);
   EXPECT_THAT(actions.Take(), IsEmpty()) << "the second process started while the program starts";
   clock.Advance(1s);
@@ -88,7 +93,7 @@ TEST_F(EnginePolicyTest, VisitsAskedForAtOnceAreRequestedInOrderEachAfterTheOneB
   policy.Visit("b");
   EmptyPageLoads(0);
   // The second visit so soon starts the other view's process at once.
-  EXPECT_THAT(actions.Take(), ElementsAre("empty 0", "check 1", "load 0 a"));
+  EXPECT_THAT(actions.Take(), ElementsAre("empty 0", "load 0 a", "check 1"));
   policy.LoadStarted(0);
   EXPECT_THAT(actions.Take(), IsEmpty());
   policy.LoadCommitted(0);
@@ -160,8 +165,8 @@ TEST_F(EnginePolicyTest, AVisitWhileAProcessOverItsBudgetIsReplacedIsRequestedAt
 // taken from when that page came, and it is replaced over it as any other.
 TEST_F(EnginePolicyTest, AProcessLateForItsEmptyPageHasABudgetAsWell) {
   actions.memory = {kFresh, kFresh};
-  policy.Visit("a");
   clock.Advance(EnginePolicy::kStartAtMost);
+  policy.Visit("a");
   PageLoads(0);
   clock.Advance(4s);
   CheckPasses(1);

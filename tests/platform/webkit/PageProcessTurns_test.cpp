@@ -21,7 +21,8 @@ using Event = PageProcessTurns::Event;
 // What happens, in order: "visit", "visit answered" (the shown page has answered), "move"
 // (the shown view cannot take the visit: to the waiting view), "due" (the standby is due),
 // and for view N: "passed N" / "refused N" (the check before its launch), "empty N" (its
-// empty page loaded), "late N" (its new process did not show the empty page in time),
+// empty page loaded), "late N" (its new process did not show the empty page in time), "sent N"
+// (a visit's request is sent to it while its process starts),
 // "timeout N" (its probe got no answer), "over N" (its idle process is over its memory
 // budget), "committed N", "ended N". Each step's answer is
 // written as text: the view and probe of a visit, the view whose check starts.
@@ -54,6 +55,7 @@ std::string Step(PageProcessTurns& turns, const std::string& step) {
                      : step.starts_with("refused") ? Event::CheckFailed
                      : step.starts_with("empty")   ? Event::EmptyPageLoaded
                      : step.starts_with("late")    ? Event::StartTimedOut
+                     : step.starts_with("sent")    ? Event::Sent
                                                    : Event::Committed;
   (void)turns.On(view, event);
   return "-";
@@ -150,6 +152,14 @@ const std::vector<Case> kCases = {
      {"visit", "late 0", "committed 0"},
      {"show 0", "-", "-"},
      {State::Shown, State::Idle}},
+    {"a visit sent to the shown view's starting process comes after its empty page, and shows",
+     {"visit", "sent 0", "empty 0", "committed 0"},
+     {"show 0", "-", "-", "-"},
+     {State::Shown, State::Idle}},
+    {"a visit sent to a starting process that ends has the other view started",
+     {"visit", "sent 0", "ended 0"},
+     {"show 0", "-", "start 1"},
+     {State::Idle, State::Checking}},
     {"the shown view is never started again or replaced",
      {"visit", "empty 0", "timeout 0", "refused 0", "ended 0"},
      {"show 0", "-", "-", "-", "start 1"},
@@ -203,6 +213,8 @@ TEST(PageProcessTurnsTableTest, IgnoresWhatAStateHasNoUseFor) {
       {"the shown view's memory, which is the page's own", State::Shown, Event::OverBudget, true},
       {"a probed view's memory before its page has gone", State::Probed, Event::OverBudget, false},
       {"a new process's memory while it starts", State::Starting, Event::OverBudget, false},
+      {"a visit is sent only to the shown view", State::Starting, Event::Sent, false},
+      {"a page before the empty page ahead of it", State::Queued, Event::Committed, true},
       {"a view without a process", State::Idle, Event::OverBudget, false},
   };
   for (const auto& [why, state, event, shown] : ignored) {

@@ -115,6 +115,19 @@ TEST_F(PageProcessTest, ASecondVisitSoonAfterTheFirstStartsTheOtherViewAtOnce) {
       << "the second view waited for the first step's time";
 }
 
+// A visit asked for while the first page process starts goes to it at once; WebKit tells of
+// the empty page's load first, and the control hears only of the visit's.
+TEST_F(PageProcessTest, AVisitSentWhileTheFirstProcessStartsIsToldLoadedOnlyOnceItsPageHas) {
+  server.Put("/page", Page::Html("page"));
+  Visit(server.Url("/page"));
+
+  ASSERT_TRUE(LoadEnds()) << testing::PrintToString(progress);
+  EXPECT_EQ(server.CountOf("/page"), 1) << "the end of the empty page's load told as the visit's";
+  EXPECT_EQ(PageText(), "page");
+  RunLoopFor(300ms);
+  EXPECT_EQ(std::ranges::count(progress, -1), 1) << testing::PrintToString(progress);
+}
+
 TEST_F(PageProcessTest, AVisitAskedForWhileThePageProcessStartsOutlivesThatProcess) {
   server.Put("/page", Page::Html("page"));
   Visit(server.Url("/page"));  // the page process is still starting

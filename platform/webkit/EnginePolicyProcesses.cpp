@@ -42,7 +42,8 @@ void EnginePolicy::Arm(Alarm& alarm, std::chrono::milliseconds delay, std::funct
 
 // WebKit starts a page process at a view's first load; an empty page starts it early.
 // Nothing of that load reaches the control. A visit asked for meanwhile is sent at once: the
-// process takes it right after the empty page, whose load WebKit tells of first (Queued).
+// process takes it right after the empty page, whose whole load WebKit tells of first
+// (Queued; WebKitGTK 2.50.6, as PageProcess_test's first visit sees).
 void EnginePolicy::StartProcess(int view) {
   actions_.LoadEmptyPage(view);
   Arm(process_due_.at(view), kStartAtMost, [this, view] { StartTimedOut(view); });

@@ -55,8 +55,8 @@ class EngineActions {
   [[nodiscard]] virtual std::uint64_t Kills() const = 0;
 
   // Each view's page process.
-  // `view`'s new process has shown its first page: which page process is the view's is
-  // looked for now.
+  // `view`'s new process has shown its first page: which of the page processes found last
+  // (FindPageProcesses) is the view's is looked for now.
   virtual void FindProcessOf(int view) = 0;
   // The bytes of no file `view`'s process holds in RAM (its heaps), when it is known which
   // process is the view's.

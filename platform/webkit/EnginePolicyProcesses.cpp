@@ -106,8 +106,9 @@ void EnginePolicy::EmptyPageLoaded(int view) {
   }
 }
 
-// The view's new process has shown its first page: which it is is known from now on, and
-// what it holds then is the base of its memory budget.
+// The view's new process has shown its first page, and the page processes were just looked
+// for: which is the view's is known from now on, and what it holds then is the base of its
+// memory budget.
 void EnginePolicy::ProcessStarted(int view) {
   actions_.FindProcessOf(view);
   fresh_memory_.at(view) = actions_.ProcessMemory(view);

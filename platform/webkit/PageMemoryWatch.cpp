@@ -103,13 +103,16 @@ std::string StoppedForItsMemoryMessage(std::uint64_t held) {
 PageMemoryWatch::PageMemoryWatch(std::uint64_t stop_at)
     : stop_at_(stop_at), thread_([this](const std::stop_token& stop) { Watch(stop); }) {}
 
-void PageMemoryWatch::FindProcesses() {
+std::vector<pid_t> PageMemoryWatch::FindProcesses() {
+  auto pids = OwnPageProcesses();
   std::vector<WatchedProcess> found;
-  for (const auto pid : OwnPageProcesses()) {
+  found.reserve(pids.size());
+  for (const auto pid : pids) {
     found.emplace_back(pid);
   }
   const std::scoped_lock lock(mutex_);
   processes_ = std::move(found);
+  return pids;
 }
 
 bool PageMemoryWatch::TakeKilled() { return killed_.exchange(false); }

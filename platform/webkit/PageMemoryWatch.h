@@ -71,8 +71,8 @@ class PageMemoryWatch {
   PageMemoryWatch(PageMemoryWatch&&) = delete;
   PageMemoryWatch& operator=(PageMemoryWatch&&) = delete;
 
-  // Looks again for the page processes; call it when one may have started.
-  void FindProcesses();
+  // Looks again for the page processes; call it when one may have started. Returns them.
+  std::vector<pid_t> FindProcesses();
   // Whether a process was killed since the last call: WebKit then tells of a crashed one.
   [[nodiscard]] bool TakeKilled();
   // How many processes it has killed so far.

@@ -17,14 +17,14 @@ std::optional<pid_t> NewProcessAmong(const std::vector<pid_t>& found, std::optio
   return new_one;
 }
 
-void ViewProcesses::FindProcessOf(int view) {
+void ViewProcesses::FindProcessOf(int view, const std::vector<pid_t>& found) {
   static_assert(PageProcessTurns::kViews == 2, "the other view is the one left");
   if (const auto had = PidOf(view)) {
     before_.at(view) = had;
   }
   auto& known = known_.at(view);
   known.reset();
-  if (const auto pid = NewProcessAmong(OwnPageProcesses(), PidOf(1 - view), before_.at(view))) {
+  if (const auto pid = NewProcessAmong(found, PidOf(1 - view), before_.at(view))) {
     known.emplace(Known{*pid, WatchedProcess(*pid)});
   }
 }

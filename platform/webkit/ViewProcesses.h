@@ -27,8 +27,8 @@ namespace platform {
 
 class ViewProcesses {
  public:
-  // `view`'s new process has shown its first page.
-  void FindProcessOf(int view);
+  // `view`'s new process has shown its first page; `found` are the page processes now.
+  void FindProcessOf(int view, const std::vector<pid_t>& found);
   // The bytes of no file `view`'s process holds in RAM, when it is known which is the view's.
   [[nodiscard]] std::optional<std::uint64_t> AnonymousMemory(int view) const;
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/WebBrowser.h"
 #include "platform/gtk/GlibClock.h"
@@ -61,10 +62,10 @@ class WebKitViews final : public EngineActions {
   }
   bool StopNetworkProcess() override { return network_watch_.Stop(); }
   void StopNetworkProcessOnceQuiet(int view) override;
-  void FindPageProcesses() override { memory_watch_.FindProcesses(); }
+  void FindPageProcesses() override { page_processes_ = memory_watch_.FindProcesses(); }
   [[nodiscard]] bool TakeKilled() override { return memory_watch_.TakeKilled(); }
   [[nodiscard]] std::uint64_t Kills() const override { return memory_watch_.Kills(); }
-  void FindProcessOf(int view) override { view_processes_.FindProcessOf(view); }
+  void FindProcessOf(int view) override { view_processes_.FindProcessOf(view, page_processes_); }
   [[nodiscard]] std::optional<std::uint64_t> ProcessMemory(int view) const override {
     return view_processes_.AnonymousMemory(view);
   }
@@ -79,6 +80,7 @@ class WebKitViews final : public EngineActions {
   NetworkProcessWatch network_watch_;
   QuietNetworkStop quiet_stop_{clock_};
   PageMemoryWatch memory_watch_;
+  std::vector<pid_t> page_processes_;  // as the memory watch found them last
   ViewProcesses view_processes_;
   Gtk::Box box_;  // holds the view shown
   std::array<std::unique_ptr<SandboxTrial>, EnginePolicy::kViews> launch_checks_;
